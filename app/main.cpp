@@ -1,0 +1,25 @@
+// Zarpine: sticky notes that live in the tray.
+#include "platform/Services.h"
+#include "platform/UserMessages.h"
+#include "resources/Resources.h"
+#include "shell/CNotesApp.h"
+#include "ui/WidgetPresenter.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarpine"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    zarpine::Resources::Init();
+    QApplication::setWindowIcon(zarpine::Resources::Icon(200));
+
+    zarpine::WidgetPresenter presenter;
+    zarpine::UserMessages::SetPresenter(&presenter);
+
+    zarpine::CNotesApp notesApp(zarpine::Services::Registry());
+    const int code = notesApp.Run();
+    zarpine::UserMessages::SetPresenter(nullptr);
+    return code;
+}

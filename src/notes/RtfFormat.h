@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QTextFormat>
+
+// What the RTF reader and writer agree on about how a body is kept in a QTextDocument.
+namespace zarpine::notes::rtf {
+
+// Indents and spacing are kept in document pixels at 96 dots per inch.
+inline constexpr double kTwipsPerPixel = 15.0;
+// One list level in the body indents by 360 twips, as the paragraph dialog does.
+inline constexpr int kListIndentTwips = 360;
+inline constexpr double kListIndentPixels = kListIndentTwips / kTwipsPerPixel;
+// RTF's own default size (\fs24) when a document names none.
+inline constexpr int kDefaultHalfPoints = 24;
+// Qt 6.4 lists have no start number: the reader keeps it here so it survives a save.
+inline constexpr int kListStartProperty = QTextFormat::UserProperty + 1;
+
+} // namespace zarpine::notes::rtf

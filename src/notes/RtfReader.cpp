@@ -1,0 +1,1271 @@
+#include "notes/RtfReader.h"
+
+#include "notes/CodePage.h"
+#include "notes/RtfFormat.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zarpine::notes {
+
+namespace {
+
+// Limits that keep hostile input bounded; real documents stay far below them.
+constexpr std::size_t kMaxDepth = 512;
+constexpr std::size_t kMaxFonts = 4096;
+constexpr std::size_t kMaxColors = 4096;
+constexpr std::size_t kMaxLists = 1024;
+constexpr std::size_t kMaxLevels = 9;
+constexpr std::size_t kMaxFields = 64;
+constexpr std::size_t kMaxLinks = 65536;
+constexpr std::size_t kMaxKeywordLength = 32;
+constexpr int kMaxFontNameBytes = 256;
+constexpr int kMaxFieldInstChars = 4096;
+
+enum class Kw : std::uint8_t {
+    None,
+    // header and character sets
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
+    Upr,
+    Ud,
+    Bin,
+    // destinations we read
+    FontTbl,
+    ColorTbl,
+    Field,
+    FldInst,
+    FldRslt,
+    ListTable,
+    ListOverrideTable,
+    Pn,
+    // destinations we skip
+    SkipDest,
+    // font table
+    F,
+    FCharset,
+    // colour table
+    Red,
+    Green,
+    Blue,
+    // character formatting
+    Plain,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Cf,
+    Highlight,
+    Cb,
+    Super,
+    Sub,
+    NoSuperSub,
+    V,
+    // paragraph formatting
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Sl,
+    SlMult,
+    Ls,
+    Ilvl,
+    PnLvlBlt,
+    PnLvlBody,
+    PnLvlCont,
+    PnLvl,
+    PnDec,
+    PnUcLtr,
+    PnLcLtr,
+    PnUcRm,
+    PnLcRm,
+    PnStart,
+    // list table
+    List,
+    ListLevel,
+    ListId,
+    LevelNfc,
+    LevelStartAt,
+    ListOverride,
+    // text
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    Char, // a named character, the code point is in the table
+};
+
+struct KeywordInfo {
+    Kw kw;
+    char16_t ch;
+};
+
+const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
+    static const std::unordered_map<std::string_view, KeywordInfo> table = [] {
+        std::unordered_map<std::string_view, KeywordInfo> t;
+        auto add = [&t](std::string_view name, Kw kw, char16_t ch = 0) { t.emplace(name, KeywordInfo{kw, ch}); };
+        add("ansi", Kw::Ansi);
+        add("mac", Kw::Mac);
+        add("pc", Kw::Pc);
+        add("pca", Kw::Pca);
+        add("ansicpg", Kw::AnsiCpg);
+        add("deff", Kw::Deff);
+        add("uc", Kw::Uc);
+        add("u", Kw::U);
+        add("upr", Kw::Upr);
+        add("ud", Kw::Ud);
+        add("bin", Kw::Bin);
+        add("fonttbl", Kw::FontTbl);
+        add("colortbl", Kw::ColorTbl);
+        add("field", Kw::Field);
+        add("fldinst", Kw::FldInst);
+        add("fldrslt", Kw::FldRslt);
+        add("listtable", Kw::ListTable);
+        add("listoverridetable", Kw::ListOverrideTable);
+        add("pn", Kw::Pn);
+        for (std::string_view skip :
+             {"stylesheet", "info",       "pict",       "object",     "header",     "headerl",    "headerr",
+              "headerf",    "footer",     "footerl",    "footerr",    "footerf",    "footnote",   "annotation",
+              "atnid",      "atnauthor",  "pntext",     "listtext",   "nonshppict", "shprslt",    "shpinst",
+              "xe",         "tc",         "txe",        "rxe",        "ftnsep",     "ftnsepc",    "ftncn",
+              "aftnsep",    "aftnsepc",   "aftncn",     "template",   "revtbl",     "rsidtbl",    "pnseclvl",
+              "pntxta",     "pntxtb",     "leveltext",  "levelnumbers", "listname", "themedata",  "datastore",
+              "latentstyles", "generator", "xmlnstbl",  "colorschememapping", "defchp", "defpap", "mmathPr",
+              "pgdsctbl",   "userprops",  "docvar",     "bkmkstart",  "bkmkend",    "private",    "filetbl",
+              "listpicture", "fchars",    "lchars",     "wgrffmtfilter", "protusertbl", "operator", "author",
+              "title",      "subject",    "keywords",   "comment",    "doccomm",    "company",    "category",
+              "falt",       "panose",     "fname",      "blipuid",    "passwordhash", "mhtmltag",  "htmltag"})
+            add(skip, Kw::SkipDest);
+        add("f", Kw::F);
+        add("fcharset", Kw::FCharset);
+        add("red", Kw::Red);
+        add("green", Kw::Green);
+        add("blue", Kw::Blue);
+        add("plain", Kw::Plain);
+        add("fs", Kw::Fs);
+        add("b", Kw::B);
+        add("i", Kw::I);
+        add("ul", Kw::Ul);
+        for (std::string_view ul : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
+                                    "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
+                                    "ulw", "ulwave"})
+            add(ul, Kw::Ul);
+        add("ulnone", Kw::UlNone);
+        add("strike", Kw::Strike);
+        add("striked", Kw::Strike);
+        add("cf", Kw::Cf);
+        add("highlight", Kw::Highlight);
+        add("cb", Kw::Cb);
+        add("chcbpat", Kw::Cb);
+        add("super", Kw::Super);
+        add("sub", Kw::Sub);
+        add("nosupersub", Kw::NoSuperSub);
+        add("v", Kw::V);
+        add("pard", Kw::Pard);
+        add("ql", Kw::Ql);
+        add("qc", Kw::Qc);
+        add("qr", Kw::Qr);
+        add("qj", Kw::Qj);
+        add("qd", Kw::Qj);
+        add("li", Kw::Li);
+        add("lin", Kw::Li);
+        add("ri", Kw::Ri);
+        add("rin", Kw::Ri);
+        add("fi", Kw::Fi);
+        add("sb", Kw::Sb);
+        add("sa", Kw::Sa);
+        add("sl", Kw::Sl);
+        add("slmult", Kw::SlMult);
+        add("ls", Kw::Ls);
+        add("ilvl", Kw::Ilvl);
+        add("pnlvlblt", Kw::PnLvlBlt);
+        add("pnlvlbody", Kw::PnLvlBody);
+        add("pnlvlcont", Kw::PnLvlCont);
+        add("pnlvl", Kw::PnLvl);
+        add("pndec", Kw::PnDec);
+        add("pnucltr", Kw::PnUcLtr);
+        add("pnlcltr", Kw::PnLcLtr);
+        add("pnucrm", Kw::PnUcRm);
+        add("pnlcrm", Kw::PnLcRm);
+        add("pnstart", Kw::PnStart);
+        add("list", Kw::List);
+        add("listlevel", Kw::ListLevel);
+        add("listid", Kw::ListId);
+        add("levelnfc", Kw::LevelNfc);
+        add("levelnfcn", Kw::LevelNfc);
+        add("levelstartat", Kw::LevelStartAt);
+        add("listoverride", Kw::ListOverride);
+        add("par", Kw::Par);
+        add("sect", Kw::Par);
+        add("page", Kw::Par);
+        add("line", Kw::Line);
+        add("tab", Kw::Tab);
+        add("cell", Kw::Cell);
+        add("nestcell", Kw::Cell);
+        add("row", Kw::Row);
+        add("emdash", Kw::Char, 0x2014);
+        add("endash", Kw::Char, 0x2013);
+        add("emspace", Kw::Char, 0x2003);
+        add("enspace", Kw::Char, 0x2002);
+        add("qmspace", Kw::Char, 0x2005);
+        add("bullet", Kw::Char, 0x2022);
+        add("lquote", Kw::Char, 0x2018);
+        add("rquote", Kw::Char, 0x2019);
+        add("ldblquote", Kw::Char, 0x201C);
+        add("rdblquote", Kw::Char, 0x201D);
+        return t;
+    }();
+    return table;
+}
+
+// List kinds, in the order of the paragraph dialog's numbering list.
+enum ListKind : std::uint8_t { kNoList, kBullet, kDecimal, kLowerAlpha, kUpperAlpha, kLowerRoman, kUpperRoman };
+
+struct CharState {
+    int font = -1; // -1: the document's default font
+    int halfPoints = rtf::kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    int vertical = 0; // 1 superscript, 2 subscript
+    int fg = 0;       // colour table indices, 0 = automatic
+    int bg = 0;
+    int link = -1; // index into the links of the document
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParaState {
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int li = 0;
+    int ri = 0;
+    int fi = 0;
+    int sb = 0;
+    int sa = 0;
+    int sl = 0;
+    bool slMult = false;
+    // old-style paragraph numbering (\pn)
+    ListKind pnKind = kNoList;
+    int pnLevel = 0;
+    int pnStart = 1;
+    // list table numbering (\ls)
+    int ls = 0;
+    int ilvl = 0;
+};
+
+enum class Dest : std::uint8_t { Text, Skip, FontTable, ColorTable, FieldInst, ListTable, ListOverrideTable, Pn, Upr };
+
+struct Group {
+    CharState chr;
+    ParaState para;
+    Dest dest = Dest::Text;
+    int uc = 1;
+    int pnOwner = -1; // the group whose paragraph takes a \pn group's settings
+};
+
+struct FontDef {
+    QString name;
+    int codePage = 0;
+};
+
+struct ListLevelDef {
+    int nfc = 0;
+    int start = 1;
+};
+
+struct ListDef {
+    int id = 0;
+    std::vector<ListLevelDef> levels;
+};
+
+struct FieldState {
+    std::size_t depth = 0;
+    QString inst;
+};
+
+int Clamp(std::int64_t v, int lo, int hi) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi));
+}
+
+ListKind KindFromNfc(int nfc) {
+    switch (nfc) {
+    case 0:
+        return kDecimal;
+    case 1:
+        return kUpperRoman;
+    case 2:
+        return kLowerRoman;
+    case 3:
+        return kUpperAlpha;
+    case 4:
+        return kLowerAlpha;
+    case 23:
+        return kBullet;
+    case 255:
+        return kNoList;
+    default:
+        return kDecimal;
+    }
+}
+
+QTextListFormat::Style StyleOf(ListKind kind) {
+    switch (kind) {
+    case kBullet:
+        return QTextListFormat::ListDisc;
+    case kLowerAlpha:
+        return QTextListFormat::ListLowerAlpha;
+    case kUpperAlpha:
+        return QTextListFormat::ListUpperAlpha;
+    case kLowerRoman:
+        return QTextListFormat::ListLowerRoman;
+    case kUpperRoman:
+        return QTextListFormat::ListUpperRoman;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+// The URL of a HYPERLINK field instruction, empty for other fields.
+QString HyperlinkTarget(const QString& inst) {
+    QString text = inst.trimmed();
+    if (!text.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return {};
+    text = text.mid(9).trimmed();
+    bool local = false;
+    QString target;
+    while (!text.isEmpty()) {
+        if (text.startsWith(QLatin1Char('\\'))) {
+            // A switch: \l names a bookmark; the others take one argument we do not need.
+            const QChar sw = text.size() > 1 ? text.at(1) : QChar();
+            local = local || sw == QLatin1Char('l');
+            text = text.mid(2).trimmed();
+            if (sw != QLatin1Char('l') && !text.isEmpty() && text.at(0) == QLatin1Char('"')) {
+                const auto close = text.indexOf(QLatin1Char('"'), 1);
+                text = close < 0 ? QString() : text.mid(close + 1).trimmed();
+            }
+            continue;
+        }
+        QString word;
+        if (text.at(0) == QLatin1Char('"')) {
+            const auto close = text.indexOf(QLatin1Char('"'), 1);
+            word = close < 0 ? text.mid(1) : text.mid(1, close - 1);
+            text = close < 0 ? QString() : text.mid(close + 1).trimmed();
+        } else {
+            auto space = text.indexOf(QLatin1Char(' '));
+            word = space < 0 ? text : text.left(space);
+            text = space < 0 ? QString() : text.mid(space + 1).trimmed();
+        }
+        if (target.isEmpty())
+            target = word;
+    }
+    if (target.isEmpty())
+        return {};
+    return local ? QLatin1Char('#') + target : target;
+}
+
+class Parser {
+public:
+    Parser(std::string_view data, QTextDocument& doc, int maxChars)
+        : p_(data.data()), end_(data.data() + data.size()), doc_(doc), cursor_(&doc),
+          maxChars_(maxChars > 0 ? maxChars : INT32_MAX) {}
+
+    void Run() {
+        doc_.clear();
+        cursor_ = QTextCursor(&doc_);
+        stack_.reserve(64);
+        stack_.push_back(Group{});
+        while (p_ < end_ && !full_) {
+            const char c = *p_;
+            if (c == '{') {
+                ++p_;
+                OpenGroup();
+            } else if (c == '}') {
+                ++p_;
+                if (CloseGroup())
+                    break;
+            } else if (c == '\\') {
+                ++p_;
+                ControlToken();
+            } else if (c == '\r' || c == '\n') {
+                ++p_;
+            } else if (Top().dest == Dest::Skip) {
+                SkipText();
+            } else {
+                ++p_;
+                TextByte(static_cast<unsigned char>(c));
+            }
+        }
+        FlushBytes();
+        FlushRun();
+        if (!paraHasContent_ && blocks_ > 0)
+            return; // the last \par ended the last paragraph
+        if (paraHasContent_ || blocks_ == 0)
+            EndParagraph();
+    }
+
+private:
+    Group& Top() { return stack_.back(); }
+
+    void OpenGroup() {
+        FlushBytes();
+        ucSkip_ = 0;
+        if (stack_.size() >= kMaxDepth) {
+            ++overflow_;
+            return;
+        }
+        Group g = Top();
+        if (g.dest == Dest::Upr)
+            g.dest = Dest::Skip; // the ANSI half of \upr; \ud turns its group back on
+        stack_.push_back(g);
+    }
+
+    // Returns true at the end of the document's outermost group.
+    bool CloseGroup() {
+        FlushBytes();
+        ucSkip_ = 0;
+        if (overflow_ > 0) {
+            --overflow_;
+            return false;
+        }
+        const Dest closing = Top().dest;
+        if (closing == Dest::FontTable)
+            CommitFont();
+        if (stack_.size() <= 1)
+            return true;
+        stack_.pop_back();
+        while (!fields_.empty() && fields_.back().depth > stack_.size())
+            fields_.pop_back();
+        return stack_.size() <= 1 && closing != Dest::Skip && false;
+    }
+
+    void SkipText() {
+        while (p_ < end_ && *p_ != '{' && *p_ != '}' && *p_ != '\\')
+            ++p_;
+    }
+
+    void ControlToken() {
+        if (p_ >= end_)
+            return;
+        const char c = *p_;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            const char* start = p_;
+            while (p_ < end_ && ((*p_ >= 'a' && *p_ <= 'z') || (*p_ >= 'A' && *p_ <= 'Z')))
+                ++p_;
+            const std::string_view name(start, static_cast<std::size_t>(p_ - start));
+            bool hasParam = false;
+            std::int64_t param = 0;
+            bool negative = false;
+            if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && p_[1] >= '0' && p_[1] <= '9') {
+                negative = true;
+                ++p_;
+            }
+            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+                hasParam = true;
+                if (param < 100000000000LL)
+                    param = param * 10 + (*p_ - '0');
+                ++p_;
+            }
+            if (p_ < end_ && *p_ == ' ')
+                ++p_;
+            if (negative)
+                param = -param;
+            const int value = Clamp(param, INT32_MIN, INT32_MAX);
+            ControlWord(name.size() > kMaxKeywordLength ? std::string_view() : name, hasParam, value);
+            return;
+        }
+        ++p_;
+        if (c == '\'') {
+            int hi = p_ < end_ ? HexValue(*p_) : -1;
+            int lo = p_ + 1 < end_ ? HexValue(p_[1]) : -1;
+            if (hi < 0 || lo < 0) {
+                // An invalid escape: ignore it and read on from the bad character.
+                return;
+            }
+            p_ += 2;
+            if (Top().dest == Dest::Skip)
+                return;
+            if (ucSkip_ > 0) {
+                --ucSkip_;
+                return;
+            }
+            AddByte(static_cast<unsigned char>(hi * 16 + lo));
+            return;
+        }
+        if (c == '*') {
+            starPending_ = true;
+            return;
+        }
+        if (Top().dest == Dest::Skip)
+            return;
+        FlushBytes();
+        if (ucSkip_ > 0) {
+            --ucSkip_;
+            return;
+        }
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            EmitChar(QChar::fromLatin1(c));
+            break;
+        case '~':
+            EmitChar(QChar(0x00A0));
+            break;
+        case '_':
+            EmitChar(QChar(0x2011));
+            break;
+        case '\r':
+        case '\n':
+            ParagraphMark();
+            break;
+        case '\t':
+            EmitChar(QChar::fromLatin1('\t'));
+            break;
+        default: // \- optional hyphen, \| \: index marks and the unknown ones
+            break;
+        }
+    }
+
+    static int HexValue(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    void ControlWord(std::string_view name, bool hasParam, int value) {
+        const bool star = starPending_;
+        starPending_ = false;
+        const auto& table = Keywords();
+        const auto it = name.empty() ? table.end() : table.find(name);
+        const Kw kw = it == table.end() ? Kw::None : it->second.kw;
+        Group& g = Top();
+
+        if (kw == Kw::Bin) {
+            // Binary data is skipped whatever the destination; its length is bounded by the input.
+            const std::int64_t n = hasParam ? std::max(0, value) : 0;
+            const auto left = static_cast<std::int64_t>(end_ - p_);
+            p_ += std::min(n, left);
+            return;
+        }
+        if (g.dest == Dest::Skip) {
+            if (kw == Kw::Ud && stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::Upr)
+                g.dest = Dest::Text;
+            return;
+        }
+        FlushBytes();
+        if (ucSkip_ > 0 && kw != Kw::None) {
+            --ucSkip_;
+            return;
+        }
+        if (ucSkip_ > 0) {
+            --ucSkip_;
+            return;
+        }
+        if (star) {
+            switch (kw) {
+            case Kw::FldInst:
+            case Kw::ListTable:
+            case Kw::ListOverrideTable:
+            case Kw::Pn:
+            case Kw::Ud:
+                break;
+            default:
+                FlushRun();
+                g.dest = Dest::Skip;
+                return;
+            }
+        }
+        const int param1 = hasParam ? value : 1;
+
+        switch (g.dest) {
+        case Dest::FontTable:
+            FontTableWord(kw, hasParam, value);
+            return;
+        case Dest::ColorTable:
+            if (kw == Kw::Red)
+                colorR_ = Clamp(value, 0, 255), colorSet_ = true;
+            else if (kw == Kw::Green)
+                colorG_ = Clamp(value, 0, 255), colorSet_ = true;
+            else if (kw == Kw::Blue)
+                colorB_ = Clamp(value, 0, 255), colorSet_ = true;
+            return;
+        case Dest::ListTable:
+            ListTableWord(kw, value);
+            return;
+        case Dest::ListOverrideTable:
+            if (kw == Kw::ListOverride && overrides_.size() < kMaxLists)
+                overrides_.push_back({0, 0});
+            else if (kw == Kw::ListId && !overrides_.empty())
+                overrides_.back().first = value;
+            else if (kw == Kw::Ls && !overrides_.empty())
+                overrides_.back().second = value;
+            return;
+        case Dest::Pn:
+            PnWord(kw, hasParam, value);
+            return;
+        default:
+            break;
+        }
+
+        switch (kw) {
+        case Kw::None:
+            return;
+        case Kw::Ansi:
+            docCodePage_ = 1252;
+            return;
+        case Kw::Mac:
+        case Kw::Pc:
+        case Kw::Pca:
+            docCodePage_ = CodePage::kDefault;
+            return;
+        case Kw::AnsiCpg:
+            docCodePage_ = CodePage::IsKnown(value) ? value : CodePage::kDefault;
+            return;
+        case Kw::Deff:
+            defaultFont_ = value;
+            return;
+        case Kw::Uc:
+            g.uc = Clamp(value, 0, 16);
+            return;
+        case Kw::U: {
+            int code = value;
+            if (code < 0)
+                code += 65536;
+            if (code >= 0 && code <= 0xFFFF)
+                EmitChar(QChar(static_cast<char16_t>(code)));
+            ucSkip_ = g.uc;
+            return;
+        }
+        case Kw::Upr:
+            g.dest = Dest::Upr;
+            return;
+        case Kw::Ud:
+            if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::Upr)
+                g.dest = Dest::Text;
+            return;
+        case Kw::FontTbl:
+            g.dest = Dest::FontTable;
+            fontNum_ = -1;
+            return;
+        case Kw::ColorTbl:
+            g.dest = Dest::ColorTable;
+            return;
+        case Kw::Field:
+            if (fields_.size() < kMaxFields)
+                fields_.push_back({stack_.size(), {}});
+            return;
+        case Kw::FldInst:
+            FlushRun();
+            g.dest = Dest::FieldInst;
+            return;
+        case Kw::FldRslt:
+            if (!fields_.empty()) {
+                const QString target = HyperlinkTarget(fields_.back().inst);
+                if (!target.isEmpty() && links_.size() < kMaxLinks) {
+                    links_.push_back(target);
+                    g.chr.link = static_cast<int>(links_.size() - 1);
+                }
+            }
+            return;
+        case Kw::ListTable:
+            g.dest = Dest::ListTable;
+            return;
+        case Kw::ListOverrideTable:
+            g.dest = Dest::ListOverrideTable;
+            return;
+        case Kw::Pn:
+            g.dest = Dest::Pn;
+            g.pnOwner = static_cast<int>(stack_.size()) - 2;
+            PnWord(kw, hasParam, value);
+            return;
+        case Kw::SkipDest:
+            FlushRun();
+            g.dest = Dest::Skip;
+            return;
+        case Kw::F:
+            g.chr.font = value;
+            return;
+        case Kw::Plain: {
+            const int link = g.chr.link;
+            g.chr = CharState{};
+            g.chr.link = link;
+            return;
+        }
+        case Kw::Fs:
+            g.chr.halfPoints = value > 0 ? std::min(value, 3276) : rtf::kDefaultHalfPoints;
+            return;
+        case Kw::B:
+            g.chr.bold = param1 != 0;
+            return;
+        case Kw::I:
+            g.chr.italic = param1 != 0;
+            return;
+        case Kw::Ul:
+            g.chr.underline = param1 != 0;
+            return;
+        case Kw::UlNone:
+            g.chr.underline = false;
+            return;
+        case Kw::Strike:
+            g.chr.strike = param1 != 0;
+            return;
+        case Kw::Cf:
+            g.chr.fg = std::max(0, value);
+            return;
+        case Kw::Highlight:
+        case Kw::Cb:
+            g.chr.bg = std::max(0, value);
+            return;
+        case Kw::Super:
+            g.chr.vertical = 1;
+            return;
+        case Kw::Sub:
+            g.chr.vertical = 2;
+            return;
+        case Kw::NoSuperSub:
+            g.chr.vertical = 0;
+            return;
+        case Kw::V:
+            g.chr.hidden = param1 != 0;
+            return;
+        case Kw::Pard:
+            g.para = ParaState{};
+            return;
+        case Kw::Ql:
+            g.para.align = 0;
+            return;
+        case Kw::Qc:
+            g.para.align = 1;
+            return;
+        case Kw::Qr:
+            g.para.align = 2;
+            return;
+        case Kw::Qj:
+            g.para.align = 3;
+            return;
+        case Kw::Li:
+            g.para.li = Clamp(value, -31680, 31680);
+            return;
+        case Kw::Ri:
+            g.para.ri = Clamp(value, -31680, 31680);
+            return;
+        case Kw::Fi:
+            g.para.fi = Clamp(value, -31680, 31680);
+            return;
+        case Kw::Sb:
+            g.para.sb = Clamp(value, 0, 31680);
+            return;
+        case Kw::Sa:
+            g.para.sa = Clamp(value, 0, 31680);
+            return;
+        case Kw::Sl:
+            g.para.sl = Clamp(value, -31680, 31680);
+            return;
+        case Kw::SlMult:
+            g.para.slMult = param1 != 0;
+            return;
+        case Kw::Ls:
+            g.para.ls = value;
+            return;
+        case Kw::Ilvl:
+            g.para.ilvl = Clamp(value, 0, static_cast<int>(kMaxLevels) - 1);
+            return;
+        case Kw::Par:
+        case Kw::Row:
+            ParagraphMark();
+            return;
+        case Kw::Line:
+            EmitChar(QChar(QChar::LineSeparator));
+            return;
+        case Kw::Tab:
+        case Kw::Cell:
+            EmitChar(QChar::fromLatin1('\t'));
+            return;
+        case Kw::Char:
+            EmitChar(QChar(it->second.ch));
+            return;
+        default:
+            return;
+        }
+    }
+
+    void FontTableWord(Kw kw, bool hasParam, int value) {
+        if (kw == Kw::F) {
+            CommitFont();
+            fontNum_ = hasParam ? value : 0;
+            fontCharset_ = -1;
+            fontName_.clear();
+        } else if (kw == Kw::FCharset) {
+            fontCharset_ = value;
+        } else if (kw == Kw::SkipDest) {
+            Top().dest = Dest::Skip;
+        }
+    }
+
+    void CommitFont() {
+        if (fontNum_ < 0)
+            return;
+        std::string raw = fontName_;
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == ';'))
+            raw.pop_back();
+        if (fonts_.size() < kMaxFonts || fonts_.count(fontNum_) != 0) {
+            FontDef def;
+            def.codePage = fontCharset_ >= 0 ? CodePage::FromCharset(fontCharset_) : 0;
+            CodePage::Decode(def.codePage != 0 ? def.codePage : docCodePage_, raw.data(), raw.size(), def.name);
+            def.name = def.name.trimmed();
+            fonts_[fontNum_] = def;
+        }
+        fontNum_ = -1;
+        fontName_.clear();
+    }
+
+    void ListTableWord(Kw kw, int value) {
+        switch (kw) {
+        case Kw::List:
+            if (lists_.size() < kMaxLists)
+                lists_.push_back({});
+            else
+                listFull_ = true;
+            return;
+        case Kw::ListLevel:
+            if (!lists_.empty() && !listFull_ && lists_.back().levels.size() < kMaxLevels)
+                lists_.back().levels.push_back({});
+            return;
+        case Kw::ListId:
+            if (!lists_.empty() && !listFull_)
+                lists_.back().id = value;
+            return;
+        case Kw::LevelNfc:
+            if (!lists_.empty() && !listFull_ && !lists_.back().levels.empty())
+                lists_.back().levels.back().nfc = value;
+            return;
+        case Kw::LevelStartAt:
+            if (!lists_.empty() && !listFull_ && !lists_.back().levels.empty())
+                lists_.back().levels.back().start = value;
+            return;
+        case Kw::SkipDest:
+            Top().dest = Dest::Skip;
+            return;
+        default:
+            return;
+        }
+    }
+
+    // Old-style numbering: the settings belong to the paragraph around the \pn group.
+    void PnWord(Kw kw, bool hasParam, int value) {
+        Group& g = Top();
+        if (kw == Kw::SkipDest) {
+            g.dest = Dest::Skip;
+            return;
+        }
+        auto apply = [&](auto&& change) {
+            change(g.para);
+            if (g.pnOwner >= 0 && static_cast<std::size_t>(g.pnOwner) < stack_.size())
+                change(stack_[static_cast<std::size_t>(g.pnOwner)].para);
+        };
+        switch (kw) {
+        case Kw::Pn:
+            apply([](ParaState& p) {
+                if (p.pnKind == kNoList)
+                    p.pnKind = kDecimal;
+            });
+            return;
+        case Kw::PnLvlBlt:
+            apply([](ParaState& p) { p.pnKind = kBullet; });
+            return;
+        case Kw::PnLvlBody:
+            apply([](ParaState& p) {
+                if (p.pnKind == kNoList || p.pnKind == kBullet)
+                    p.pnKind = kDecimal;
+            });
+            return;
+        case Kw::PnLvlCont:
+            apply([](ParaState& p) { p.pnKind = kNoList; });
+            return;
+        case Kw::PnLvl: {
+            const int level = Clamp(value - 1, 0, static_cast<int>(kMaxLevels) - 1);
+            apply([level](ParaState& p) { p.pnLevel = level; });
+            return;
+        }
+        case Kw::PnDec:
+        case Kw::PnLcLtr:
+        case Kw::PnUcLtr:
+        case Kw::PnLcRm:
+        case Kw::PnUcRm: {
+            const ListKind kind = kw == Kw::PnDec     ? kDecimal
+                                  : kw == Kw::PnLcLtr ? kLowerAlpha
+                                  : kw == Kw::PnUcLtr ? kUpperAlpha
+                                  : kw == Kw::PnLcRm  ? kLowerRoman
+                                                      : kUpperRoman;
+            apply([kind](ParaState& p) {
+                if (p.pnKind != kBullet)
+                    p.pnKind = kind;
+            });
+            return;
+        }
+        case Kw::PnStart: {
+            const int start = hasParam ? Clamp(value, 0, 32767) : 1;
+            apply([start](ParaState& p) { p.pnStart = start; });
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    int CurrentCodePage() {
+        const int font = Top().chr.font >= 0 ? Top().chr.font : defaultFont_;
+        const auto it = fonts_.find(font);
+        if (it != fonts_.end() && it->second.codePage != 0)
+            return it->second.codePage;
+        return docCodePage_;
+    }
+
+    void TextByte(unsigned char byte) {
+        if (ucSkip_ > 0) {
+            --ucSkip_;
+            return;
+        }
+        const Dest dest = Top().dest;
+        if (dest == Dest::ColorTable) {
+            if (byte == ';')
+                CommitColor();
+            return;
+        }
+        if (dest == Dest::FontTable) {
+            if (byte == ';')
+                CommitFont();
+            else if (fontNum_ >= 0 && fontName_.size() < static_cast<std::size_t>(kMaxFontNameBytes))
+                fontName_ += static_cast<char>(byte);
+            return;
+        }
+        if (byte < 0x80 && pendingBytes_.empty()) {
+            EmitChar(QChar(byte));
+            return;
+        }
+        AddByte(byte);
+    }
+
+    void CommitColor() {
+        if (colors_.size() < kMaxColors)
+            colors_.push_back(colorSet_ ? QColor(colorR_, colorG_, colorB_) : QColor());
+        colorR_ = colorG_ = colorB_ = 0;
+        colorSet_ = false;
+    }
+
+    void AddByte(unsigned char byte) {
+        const Dest dest = Top().dest;
+        if (dest == Dest::FontTable) {
+            if (fontNum_ >= 0 && fontName_.size() < static_cast<std::size_t>(kMaxFontNameBytes))
+                fontName_ += static_cast<char>(byte);
+            return;
+        }
+        if (dest != Dest::Text && dest != Dest::FieldInst)
+            return;
+        const int cp = CurrentCodePage();
+        if (!CodePage::IsDoubleByte(cp)) {
+            QString one;
+            const char ch = static_cast<char>(byte);
+            CodePage::Decode(cp, &ch, 1, one);
+            if (!one.isEmpty())
+                EmitChar(one.at(0));
+            return;
+        }
+        if (!pendingBytes_.empty() && pendingCodePage_ != cp)
+            FlushBytes();
+        pendingCodePage_ = cp;
+        pendingBytes_ += static_cast<char>(byte);
+    }
+
+    void FlushBytes() {
+        if (pendingBytes_.empty())
+            return;
+        QString text;
+        CodePage::Decode(pendingCodePage_, pendingBytes_.data(), pendingBytes_.size(), text);
+        pendingBytes_.clear();
+        for (const QChar ch : text)
+            EmitChar(ch);
+    }
+
+    void EmitChar(QChar ch) {
+        Group& g = Top();
+        if (g.dest == Dest::FieldInst) {
+            if (!fields_.empty() && fields_.back().inst.size() < kMaxFieldInstChars)
+                fields_.back().inst += ch;
+            return;
+        }
+        if (g.dest != Dest::Text || g.chr.hidden)
+            return;
+        const char16_t u = ch.unicode();
+        if (u < 0x20 && u != '\t')
+            return;
+        if (u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1 || u == QChar::ParagraphSeparator)
+            return; // would be taken for objects, frames or paragraph ends by the document
+        if (chars_ >= maxChars_) {
+            full_ = true;
+            return;
+        }
+        if (!run_.isEmpty() && !(runChr_ == g.chr))
+            FlushRun();
+        runChr_ = g.chr;
+        run_ += ch;
+        ++chars_;
+        paraHasContent_ = true;
+    }
+
+    QTextCharFormat FormatOf(const CharState& chr) const {
+        QTextCharFormat fmt;
+        const auto font = fonts_.find(chr.font >= 0 ? chr.font : defaultFont_);
+        if (font != fonts_.end() && !font->second.name.isEmpty())
+            fmt.setFontFamilies({font->second.name});
+        fmt.setFontPointSize(chr.halfPoints / 2.0);
+        fmt.setFontWeight(chr.bold ? QFont::Bold : QFont::Normal);
+        fmt.setFontItalic(chr.italic);
+        fmt.setFontUnderline(chr.underline);
+        fmt.setFontStrikeOut(chr.strike);
+        if (chr.fg > 0 && static_cast<std::size_t>(chr.fg) < colors_.size() && colors_[chr.fg].isValid())
+            fmt.setForeground(colors_[chr.fg]);
+        if (chr.bg > 0 && static_cast<std::size_t>(chr.bg) < colors_.size() && colors_[chr.bg].isValid())
+            fmt.setBackground(colors_[chr.bg]);
+        if (chr.vertical == 1)
+            fmt.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (chr.vertical == 2)
+            fmt.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        if (chr.link >= 0) {
+            fmt.setAnchor(true);
+            fmt.setAnchorHref(links_[static_cast<std::size_t>(chr.link)]);
+        }
+        return fmt;
+    }
+
+    void FlushRun() {
+        if (run_.isEmpty())
+            return;
+        if (!blockStarted_)
+            StartBlock(Top().para);
+        cursor_.insertText(run_, FormatOf(runChr_));
+        run_.clear();
+    }
+
+    void ParagraphMark() {
+        FlushRun();
+        paraHasContent_ = true;
+        EndParagraph();
+        paraHasContent_ = false;
+    }
+
+    // Blocks are created when their first text arrives; a paragraph's
+    // properties are those in force at its end, so they are set again there.
+    void StartBlock(const ParaState& para) {
+        if (blocks_ > 0)
+            cursor_.insertBlock();
+        blockStarted_ = true;
+        (void)para;
+    }
+
+    void EndParagraph() {
+        if (!blockStarted_)
+            StartBlock(Top().para);
+        const ParaState& para = Top().para;
+        QTextBlockFormat bf;
+        ListKind kind = kNoList;
+        int level = 0;
+        int start = 1;
+        ResolveList(para, kind, level, start);
+        const double px = rtf::kTwipsPerPixel;
+        switch (para.align) {
+        case 1:
+            bf.setAlignment(Qt::AlignHCenter);
+            break;
+        case 2:
+            bf.setAlignment(Qt::AlignRight);
+            break;
+        case 3:
+            bf.setAlignment(Qt::AlignJustify);
+            break;
+        default:
+            break;
+        }
+        if (kind != kNoList) {
+            const int left = para.li - rtf::kListIndentTwips * (level + 1);
+            if (left > 0)
+                bf.setLeftMargin(left / px);
+        } else {
+            if (para.li != 0)
+                bf.setLeftMargin(para.li / px);
+            if (para.fi != 0)
+                bf.setTextIndent(para.fi / px);
+        }
+        if (para.ri != 0)
+            bf.setRightMargin(para.ri / px);
+        if (para.sb != 0)
+            bf.setTopMargin(para.sb / px);
+        if (para.sa != 0)
+            bf.setBottomMargin(para.sa / px);
+        if (para.sl != 0) {
+            if (para.slMult && para.sl > 0)
+                bf.setLineHeight(para.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+            else if (para.sl > 0)
+                bf.setLineHeight(para.sl / px, QTextBlockFormat::MinimumHeight);
+            else if (!para.slMult)
+                bf.setLineHeight(-para.sl / px, QTextBlockFormat::FixedHeight);
+        }
+        cursor_.setBlockFormat(bf);
+        CharState mark = Top().chr;
+        mark.link = -1;
+        cursor_.setBlockCharFormat(FormatOf(mark));
+        AttachToList(kind, level, start, para);
+        ++blocks_;
+        blockStarted_ = false;
+    }
+
+    void ResolveList(const ParaState& para, ListKind& kind, int& level, int& start) const {
+        if (para.ls > 0) {
+            for (const auto& [listId, ls] : overrides_) {
+                if (ls != para.ls)
+                    continue;
+                for (const ListDef& def : lists_) {
+                    if (def.id != listId || def.levels.empty())
+                        continue;
+                    const auto index = std::min<std::size_t>(static_cast<std::size_t>(para.ilvl),
+                                                             def.levels.size() - 1);
+                    kind = KindFromNfc(def.levels[index].nfc);
+                    level = para.ilvl;
+                    start = def.levels[index].start;
+                    return;
+                }
+            }
+            // A list we have no definition for still shows as a list.
+            kind = kBullet;
+            level = para.ilvl;
+            return;
+        }
+        if (para.pnKind != kNoList) {
+            kind = para.pnKind;
+            level = para.pnLevel;
+            start = para.pnStart;
+        }
+    }
+
+    void AttachToList(ListKind kind, int level, int start, const ParaState& para) {
+        if (kind == kNoList) {
+            pnList_ = nullptr;
+            return;
+        }
+        const int key = para.ls > 0 ? para.ls : -1;
+        QTextList** slot = nullptr;
+        if (key > 0) {
+            slot = &lsLists_[{key, level}];
+        } else {
+            if (pnList_ != nullptr && (pnKind_ != kind || pnLevel_ != level))
+                pnList_ = nullptr;
+            slot = &pnList_;
+            pnKind_ = kind;
+            pnLevel_ = level;
+        }
+        if (*slot != nullptr) {
+            (*slot)->add(cursor_.block());
+            return;
+        }
+        QTextListFormat lf;
+        lf.setStyle(StyleOf(kind));
+        lf.setIndent(level + 1);
+        if (kind != kBullet) {
+            lf.setNumberSuffix(QStringLiteral("."));
+            lf.setProperty(rtf::kListStartProperty, start);
+        }
+        *slot = cursor_.createList(lf);
+    }
+
+    const char* p_;
+    const char* end_;
+    QTextDocument& doc_;
+    QTextCursor cursor_;
+    const int maxChars_;
+    int chars_ = 0;
+    bool full_ = false;
+
+    std::vector<Group> stack_;
+    std::size_t overflow_ = 0;
+    bool starPending_ = false;
+    int ucSkip_ = 0;
+
+    int docCodePage_ = CodePage::kDefault;
+    int defaultFont_ = 0;
+    std::map<int, FontDef> fonts_;
+    int fontNum_ = -1;
+    int fontCharset_ = -1;
+    std::string fontName_;
+    std::vector<QColor> colors_;
+    int colorR_ = 0, colorG_ = 0, colorB_ = 0;
+    bool colorSet_ = false;
+    std::vector<ListDef> lists_;
+    bool listFull_ = false;
+    std::vector<std::pair<int, int>> overrides_; // list id, \ls number
+    std::vector<FieldState> fields_;
+    std::vector<QString> links_;
+
+    std::string pendingBytes_;
+    int pendingCodePage_ = 0;
+
+    QString run_;
+    CharState runChr_;
+    bool blockStarted_ = false;
+    bool paraHasContent_ = false;
+    int blocks_ = 0;
+    QTextList* pnList_ = nullptr;
+    ListKind pnKind_ = kNoList;
+    int pnLevel_ = 0;
+    std::map<std::pair<int, int>, QTextList*> lsLists_;
+};
+
+} // namespace
+
+bool RtfReader::LooksLikeRtf(std::string_view data) {
+    std::size_t i = 0;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.substr(i, 5) == "{\\rtf";
+}
+
+bool RtfReader::Read(std::string_view data, QTextDocument& doc, int maxChars) {
+    if (!LooksLikeRtf(data))
+        return false;
+    while (!data.empty() && data.front() != '{')
+        data.remove_prefix(1);
+    data.remove_prefix(1); // the outer group is the document itself
+    Parser parser(data, doc, maxChars);
+    parser.Run();
+    return true;
+}
+
+} // namespace zarpine::notes

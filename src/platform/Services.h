@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/IRegistry.h"
+#include "platform/IShellOpen.h"
+
+namespace zarpine {
+
+// The platform services in use. The program runs on the Linux ones; a test
+// installs its doubles for its own duration with the setters.
+class Services {
+public:
+    static IRegistry& Registry();
+    static IShellOpen& ShellOpen();
+    // Each returns the previous service; nullptr restores the default.
+    static IRegistry* SetRegistry(IRegistry* registry);
+    static IShellOpen* SetShellOpen(IShellOpen* shellOpen);
+};
+
+} // namespace zarpine

@@ -1,0 +1,77 @@
+#include "shell/CNotesApp.h"
+
+#include "platform/IRegistry.h"
+#include "platform/Paths.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserMessages.h"
+#include "shell/CTrayWnd.h"
+#include "shell/TrayMessages.h"
+
+#include <QApplication>
+
+namespace zarpine {
+
+namespace {
+const QString kMutexName = QStringLiteral("ZarpineClientMutex");
+const QString kProductName = QStringLiteral("Zarpine");
+} // namespace
+
+CNotesApp::CNotesApp(IRegistry& reg) : registry(reg) {}
+
+CNotesApp::~CNotesApp() = default;
+
+CNotesApp::Init CNotesApp::Initialize() {
+    // 1. The installation names the database path.
+    if (!registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue)) {
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QStringLiteral("Incorrect installation. You should reinstall the program"),
+                                  kIconExclamation);
+        return Init::End;
+    }
+
+    // 2. One copy per user: a later start opens the running copy's tray menu.
+    instance = std::make_unique<SingleInstance>(kMutexName);
+    switch (instance->Acquire(tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown)) {
+    case SingleInstance::Result::First:
+        break;
+    case SingleInstance::Result::Delivered:
+        return Init::End;
+    case SingleInstance::Result::Unreachable:
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Warning"), QString(),
+                                  kProductName + QStringLiteral(" is already running."), kIconExclamation);
+        return Init::End;
+    }
+
+    // 3. Help is the HTML manual beside the program.
+    helpFile = Paths::Join(Paths::ProgramFolder(), QStringLiteral("zarpine.chm"));
+
+    // 4-6. The hidden tray window; a later copy's message reaches it.
+    tray = std::make_unique<CTrayWnd>(registry);
+    connect(instance.get(), &SingleInstance::MessageReceived, tray.get(),
+            [this](unsigned msg, WParam w, LParam l) { PostMessage(tray.get(), msg, w, l); });
+
+    // 7. Start-up.
+    switch (tray->StartUp()) {
+    case CTrayWnd::kStartRun:
+        return Init::Run;
+    case CTrayWnd::kStartFailed:
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QStringLiteral("Initialization error."), kIconExclamation);
+        break;
+    default:
+        break;
+    }
+    tray.reset();
+    return Init::End;
+}
+
+int CNotesApp::Run() {
+    if (Initialize() == Init::End)
+        return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int code = QApplication::exec();
+    tray.reset();
+    return code;
+}
+
+} // namespace zarpine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace zarpine {
+
+class CTrayWnd;
+class IRegistry;
+class SingleInstance;
+
+// The application object: checks the installation, keeps to one running
+// copy, creates the tray window and runs the program until it ends.
+class CNotesApp : public QObject {
+    Q_OBJECT
+public:
+    enum class Init { Run, End };
+
+    explicit CNotesApp(IRegistry& registry);
+    ~CNotesApp() override;
+
+    // Everything before the message loop; End when the program must end now.
+    Init Initialize();
+    // Initialize, then the message loop; the process exit code.
+    int Run();
+
+    CTrayWnd* TrayWindow() const { return tray.get(); }
+    QString HelpFilePath() const { return helpFile; }
+
+private:
+    IRegistry& registry;
+    std::unique_ptr<SingleInstance> instance;
+    std::unique_ptr<CTrayWnd> tray;
+    QString helpFile;
+};
+
+} // namespace zarpine

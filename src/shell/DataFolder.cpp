@@ -1,0 +1,132 @@
+#include "shell/DataFolder.h"
+
+#include "platform/IRegistry.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarpine {
+
+namespace {
+
+const QString kUnknownVersion = QStringLiteral("unknown");
+const QString kUnknownFlag = QStringLiteral("-");
+const QString kMarks = QStringLiteral("###");
+// The version line is short; more than this is not a version file.
+constexpr qint64 kMaxVersionLine = 4096;
+
+// Creates a folder unless one of that name exists; owner-only when new.
+bool EnsureFolder(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return true;
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
+}
+
+// Copies over an existing file, then removes the source.
+bool MoveAside(const QString& from, const QString& to) {
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    if (!QFile::copy(from, to))
+        return false;
+    return QFile::remove(from);
+}
+
+// A piece of a file name may not lead out of the folder.
+bool IsNamePart(const QString& piece) {
+    return !piece.contains(QLatin1Char('/')) && !piece.contains(QLatin1Char('\\')) && !piece.contains(QChar());
+}
+
+} // namespace
+
+DataFolder::DataFolder(IRegistry& reg) : registry(reg) {}
+
+DataFolder::Result DataFolder::PrepareDataFolder() {
+    // Step 1: the per-user folder below the roaming application data.
+    const QString kestrane = Paths::Join(Paths::ApplicationData(), QStringLiteral("Kestrane"));
+    const QString zrp = Paths::Join(kestrane, QStringLiteral("Zrp"));
+    if (!QDir().mkpath(Paths::ApplicationData()) || !EnsureFolder(kestrane) || !EnsureFolder(zrp))
+        return Result::Failure;
+    perUserDataFolder = dataFolder = zrp;
+    perUserNotesDbPath = notesDbPath = Paths::Join(dataFolder, QStringLiteral("sticker.dat"));
+
+    // Step 2: the shared database, when the installation chose it.
+    const auto database = registry.ReadString(RegistryScope::Machine, kZarpineVersionKey, kDatabaseValue);
+    const auto datPath = registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue);
+    if (database && *database == QStringLiteral("0") && datPath && !datPath->isEmpty()) {
+        notesDbPath = *datPath;
+        dataFolder = Paths::FolderOf(*datPath);
+        if (dataFolder.isEmpty())
+            return Result::Failure;
+    }
+
+    // Step 3.
+    addressBookPath = Paths::Join(dataFolder, QStringLiteral("addrbook.dat"));
+    versionFilePath = Paths::Join(dataFolder, QStringLiteral("version.dat"));
+    programVersion = QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor);
+
+    // Steps 4 and 5.
+    bool ok = true;
+    ReadVersionFile(ok);
+    if (!ok)
+        return Result::Failure;
+    if (recordedVersion == programVersion)
+        return Result::VersionUnchanged;
+
+    // Step 6: set the old databases aside.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd--HH-mm-ss"));
+    if (!SetAside(notesDbPath, QStringLiteral("zarpine"), stamp) ||
+        !SetAside(addressBookPath, QStringLiteral("addrbook"), stamp))
+        return Result::Failure;
+    return Result::VersionChanged;
+}
+
+void DataFolder::ReadVersionFile(bool& ok) {
+    recordedVersion = kUnknownVersion;
+    recordedFlag = kUnknownFlag;
+    QFile file(versionFilePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadWrite)) {
+        ok = false;
+        return;
+    }
+    const QString line = QString::fromUtf8(file.readLine(kMaxVersionLine)).trimmed();
+    if (line.size() < 13 || !line.startsWith(kMarks) || !line.endsWith(kMarks))
+        return;
+    const QString inner = line.mid(3, line.size() - 6);
+    const QString version = inner.left(inner.indexOf(QLatin1Char('#')));
+    // The names built from these must stay inside the data folder.
+    const QChar flag = inner.back();
+    if (!IsNamePart(version) || !IsNamePart(flag))
+        return;
+    recordedVersion = version;
+    recordedFlag = flag;
+}
+
+bool DataFolder::SetAside(const QString& path, const QString& kind, const QString& stamp) const {
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString name = QStringLiteral("old_v_%1_%2_%3_%4.dat").arg(recordedVersion, kind, recordedFlag, stamp);
+    return MoveAside(path, Paths::Join(dataFolder, name));
+}
+
+bool DataFolder::WriteVersionFile() const {
+    const QByteArray path = QFile::encodeName(versionFilePath);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray line = (kMarks + programVersion + kMarks + QLatin1Char('1') + kMarks).toUtf8();
+    const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) == line.size();
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && synced;
+}
+
+} // namespace zarpine

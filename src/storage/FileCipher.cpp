@@ -1,0 +1,380 @@
+#include "storage/FileCipher.h"
+
+#include "platform/UserMessages.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+// The data files must reach the disk before the caller renames them into
+// place, and the cause number of a failed open is shown to the user; Qt's file
+// classes give neither fsync's result nor errno, so this file uses the POSIX
+// calls directly.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarpine {
+
+namespace {
+
+using u8 = std::uint8_t;
+
+constexpr std::size_t kBlock = Rijndael256::kBlockBytes;
+// Blocks per read or write: large enough for the disk, small enough to stay
+// in the cache while it is encrypted.
+constexpr std::size_t kChunkBlocks = 2048;
+constexpr std::size_t kChunkBytes = kChunkBlocks * kBlock;
+
+const QString kErrorTitle = QStringLiteral("Error");
+const QString kCipherFrame = QStringLiteral("AES");
+
+// Cause numbers of the file errors as the program has always shown them
+// (the numbering of its original framework's file exception):
+constexpr int kCauseGeneric = 1;
+constexpr int kCauseFileNotFound = 2;
+constexpr int kCauseBadPath = 3;
+constexpr int kCauseTooManyOpenFiles = 4;
+constexpr int kCauseAccessDenied = 5;
+constexpr int kCauseHardIo = 10;
+constexpr int kCauseSharingViolation = 11;
+constexpr int kCauseDiskFull = 13;
+
+// errno -> cause number. A missing file is "not found" when reading; when
+// creating, ENOENT means a folder of the path is missing, "bad path". A folder
+// given as the file is "access denied", as on the system the numbers come from.
+int CauseOf(int error, bool creating) {
+    switch (error) {
+    case ENOENT:
+        return creating ? kCauseBadPath : kCauseFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return kCauseBadPath;
+    case EMFILE:
+    case ENFILE:
+        return kCauseTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return kCauseAccessDenied;
+    case EIO:
+        return kCauseHardIo;
+    case ETXTBSY:
+    case EBUSY:
+        return kCauseSharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kCauseDiskFull;
+    default:
+        return kCauseGeneric;
+    }
+}
+
+void ShowFileError(const char* format, int cause) {
+    UserMessages::ShowMessage(nullptr, kErrorTitle, QString(), QString::fromLatin1(format).arg(cause),
+                              kIconExclamation);
+}
+
+void ShowCipherError(const char* text) {
+    UserMessages::ShowMessage(nullptr, kErrorTitle, kCipherFrame, QString::fromLatin1(text),
+                              kIconExclamation);
+}
+
+void ShowDamaged() {
+    UserMessages::ShowMessage(
+        nullptr, kErrorTitle, QString(),
+        QStringLiteral("The file is damaged: its length is not a multiple of 32 bytes."), kIconExclamation);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+enum class Setup { Ok, BadKey, BadIv };
+
+// The key set-up and the cipher set-up of one operation.
+Setup MakeCipher(const std::string& keyText, const std::string& ivText, Rijndael256::Engine engine,
+                 std::optional<Rijndael256>& cipher, u8* iv) {
+    u8 key[Rijndael256::kKeyBytes];
+    if (!FileCipher::ParseHex256(keyText, key))
+        return Setup::BadKey;
+    if (!FileCipher::ParseHex256(ivText, iv))
+        return Setup::BadIv;
+    cipher.emplace(key, engine);
+    return Setup::Ok;
+}
+
+bool ReportSetup(Setup setup) {
+    if (setup == Setup::BadKey)
+        ShowCipherError("makeKey error!");
+    else if (setup == Setup::BadIv)
+        ShowCipherError("cipherInit error!");
+    return setup == Setup::Ok;
+}
+
+// Copies the plain bytes of `count` decrypted blocks, each up to its first NUL.
+void AppendPlain(const u8* plain, std::size_t count, std::string& text) {
+    for (std::size_t i = 0; i < count; ++i, plain += kBlock) {
+        const void* nul = std::memchr(plain, 0, kBlock);
+        const std::size_t length =
+            nul ? static_cast<std::size_t>(static_cast<const u8*>(nul) - plain) : kBlock;
+        text.append(reinterpret_cast<const char*>(plain), length);
+    }
+}
+
+void TrimWhiteSpace(std::string& text) {
+    static constexpr char kWhite[] = " \t\n\v\f\r";
+    const std::size_t last = text.find_last_not_of(kWhite);
+    if (last == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(last + 1);
+    text.erase(0, text.find_first_not_of(kWhite));
+}
+
+// Copies up to kChunkBytes of text from `offset` into chunk, fills the last
+// block with spaces and encrypts it in place; returns the bytes to write.
+std::size_t EncryptChunk(const Rijndael256& cipher, const u8* iv, const std::string& text, std::size_t offset,
+                         u8* chunk) {
+    const std::size_t take = std::min(kChunkBytes, text.size() - offset);
+    const std::size_t padded = (take + kBlock - 1) / kBlock * kBlock;
+    std::memcpy(chunk, text.data() + offset, take);
+    std::memset(chunk + take, ' ', padded - take);
+    cipher.EncryptEach(chunk, chunk, padded / kBlock, iv);
+    return padded;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return fd; }
+    // Closes now; false with errno set when the close reports an error.
+    bool Close() {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0;
+    }
+
+private:
+    int fd;
+};
+
+// Writes all bytes or fails with errno set; a short write is never success.
+bool WriteAll(int fd, const u8* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Reads until size bytes or the end of the file; returns the count, or -1.
+ssize_t ReadFull(int fd, u8* data, std::size_t size) {
+    std::size_t total = 0;
+    while (total < size) {
+        const ssize_t got = ::read(fd, data + total, size - total);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(total);
+}
+
+} // namespace
+
+FileCipher::FileCipher() {
+    SelectRole(KeyRole::Database);
+}
+
+void FileCipher::SelectRole(KeyRole role) {
+    KeyPair pair = KeyRoles::Get(role);
+    keyText = std::move(pair.keyHex);
+    ivText = std::move(pair.ivHex);
+}
+
+void FileCipher::SetKeyTexts(const std::string& keyHex, const std::string& ivHex) {
+    keyText = keyHex;
+    ivText = ivHex;
+}
+
+bool FileCipher::ParseHex256(const std::string& text, std::uint8_t* bytes) {
+    constexpr std::size_t digits = 2 * Rijndael256::kKeyBytes;
+    if (text.size() < digits)
+        return false;
+    for (std::size_t i = 0; i < digits; i += 2) {
+        const int high = HexValue(text[i]);
+        const int low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[i / 2] = static_cast<u8>(high << 4 | low);
+    }
+    return true;
+}
+
+bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text) {
+    // The key and the IV are checked before the file is touched, so a wrong
+    // key setting never empties an existing file.
+    std::optional<Rijndael256> cipher;
+    u8 iv[kBlock];
+    if (!ReportSetup(MakeCipher(keyText, ivText, engine, cipher, iv)))
+        return false;
+
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor file(
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (file.Get() < 0) {
+        ShowFileError("File open error %1", CauseOf(errno, true));
+        return false;
+    }
+    // An existing file keeps its mode through O_TRUNC; data files are the
+    // owner's alone. Where the file system has no modes this may fail: fine.
+    (void)::fchmod(file.Get(), S_IRUSR | S_IWUSR);
+
+    auto writeFailed = [] {
+        ShowFileError("File write error %1", CauseOf(errno, true));
+        return false;
+    };
+    std::vector<u8> chunk(std::min(kChunkBytes, text.size() + kBlock));
+    for (std::size_t offset = 0; offset < text.size(); offset += kChunkBytes) {
+        const std::size_t size = EncryptChunk(*cipher, iv, text, offset, chunk.data());
+        if (!WriteAll(file.Get(), chunk.data(), size))
+            return writeFailed();
+    }
+    // EINVAL: the file cannot be synced (not a disk file); nothing to wait for.
+    if (::fsync(file.Get()) != 0 && errno != EINVAL)
+        return writeFailed();
+    if (!file.Close())
+        return writeFailed();
+    return true;
+}
+
+bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
+    text.clear();
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode))
+        errno = EISDIR;
+    if (file.Get() < 0 || S_ISDIR(info.st_mode)) {
+        ShowFileError("File open error %1", CauseOf(errno, false));
+        return false;
+    }
+
+    std::optional<Rijndael256> cipher;
+    u8 iv[kBlock];
+    if (!ReportSetup(MakeCipher(keyText, ivText, engine, cipher, iv)))
+        return false;
+
+    // A short last piece would be decrypted with stale bytes: refuse the file.
+    if (S_ISREG(info.st_mode) && info.st_size % static_cast<off_t>(kBlock) != 0) {
+        ShowDamaged();
+        return false;
+    }
+
+    try {
+        if (S_ISREG(info.st_mode))
+            text.reserve(static_cast<std::size_t>(info.st_size));
+        std::vector<u8> chunk(kChunkBytes);
+        for (;;) {
+            const ssize_t got = ReadFull(file.Get(), chunk.data(), kChunkBytes);
+            if (got < 0) {
+                const int cause = CauseOf(errno, false);
+                text.clear();
+                ShowFileError("File read error %1", cause);
+                return false;
+            }
+            const std::size_t size = static_cast<std::size_t>(got);
+            if (size % kBlock != 0) {
+                // The file changed length while it was read.
+                text.clear();
+                ShowDamaged();
+                return false;
+            }
+            cipher->DecryptEach(chunk.data(), chunk.data(), size / kBlock, iv);
+            AppendPlain(chunk.data(), size / kBlock, text);
+            if (size < kChunkBytes)
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        text.shrink_to_fit();
+        UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
+                                  QStringLiteral("The file is too large to be read."), kIconExclamation);
+        return false;
+    }
+    TrimWhiteSpace(text);
+    return true;
+}
+
+bool FileCipher::Encrypt(const std::string& text, std::string& blocks) const {
+    std::optional<Rijndael256> cipher;
+    u8 iv[kBlock];
+    if (MakeCipher(keyText, ivText, engine, cipher, iv) != Setup::Ok)
+        return false;
+    const std::size_t padded = (text.size() + kBlock - 1) / kBlock * kBlock;
+    blocks.assign(padded, ' ');
+    std::memcpy(blocks.data(), text.data(), text.size());
+    auto* bytes = reinterpret_cast<u8*>(blocks.data());
+    cipher->EncryptEach(bytes, bytes, padded / kBlock, iv);
+    return true;
+}
+
+bool FileCipher::Decrypt(const std::string& blocks, std::string& text) const {
+    text.clear();
+    if (blocks.size() % kBlock != 0)
+        return false;
+    std::optional<Rijndael256> cipher;
+    u8 iv[kBlock];
+    if (MakeCipher(keyText, ivText, engine, cipher, iv) != Setup::Ok)
+        return false;
+    text.reserve(blocks.size());
+    const auto* in = reinterpret_cast<const u8*>(blocks.data());
+    alignas(16) u8 plain[kBlock * 64];
+    for (std::size_t done = 0; done < blocks.size();) {
+        const std::size_t count = std::min<std::size_t>(64, (blocks.size() - done) / kBlock);
+        cipher->DecryptEach(in + done, plain, count, iv);
+        AppendPlain(plain, count, text);
+        done += count * kBlock;
+    }
+    TrimWhiteSpace(text);
+    return true;
+}
+
+} // namespace zarpine

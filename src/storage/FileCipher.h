@@ -1,0 +1,52 @@
+#pragma once
+
+#include "storage/KeyRoles.h"
+#include "storage/Rijndael256.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zarpine {
+
+// The file container of every data file: the markup text cut into 32-byte
+// pieces (the last one filled with spaces), each piece encrypted on its own
+// with Rijndael-256 as C = E(K, P xor IV). Messages go to the user through
+// UserMessages; the in-memory forms show none.
+class FileCipher {
+public:
+    FileCipher();
+
+    // Loads the role's key text and IV text.
+    void SelectRole(KeyRole role);
+    // Uses explicit texts (64 hex digits each), for the maintenance command.
+    void SetKeyTexts(const std::string& keyHex, const std::string& ivHex);
+
+    // Creates or truncates the file (owner-only), writes the blocks, flushes
+    // and syncs it to disk. False after its message was shown.
+    bool EncryptTextToFile(const QString& path, const std::string& text);
+    // Decrypts the file into text (NUL stop per piece, white space trimmed at
+    // both ends). A file whose length is not a multiple of 32 is refused.
+    bool DecryptFileToText(const QString& path, std::string& text);
+
+    // In-memory forms; false when a key text is not 64 hex digits or the
+    // length is not a multiple of 32.
+    bool Encrypt(const std::string& text, std::string& blocks) const;
+    bool Decrypt(const std::string& blocks, std::string& text) const;
+
+    // Which Rijndael engine to use; Auto takes the AES instructions when the
+    // processor has them. Both give the same bytes.
+    void SetEngine(Rijndael256::Engine wanted) { engine = wanted; }
+    // Reads the first 64 hex digits of text into 32 bytes, the first digit of
+    // a pair being the high half; false when one of them is not 0-9, a-f, A-F.
+    static bool ParseHex256(const std::string& text, std::uint8_t* bytes);
+
+private:
+    std::string keyText;
+    std::string ivText;
+    Rijndael256::Engine engine = Rijndael256::Engine::Auto;
+};
+
+} // namespace zarpine

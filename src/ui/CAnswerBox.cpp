@@ -1,0 +1,27 @@
+#include "ui/CAnswerBox.h"
+
+#include "resources/Resources.h"
+
+#include <QPushButton>
+
+namespace zarpine {
+
+CAnswerBox::CAnswerBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
+                       int icon)
+    : CBoxDialog(owner, title, frameCaption, text, icon) {
+    setWindowIcon(Resources::Icon(kWindowIcon));
+    yes = new QPushButton(QStringLiteral("Yes"), this);
+    yes->setObjectName(QString::number(kIdYes));
+    yes->setGeometry(5, ButtonY(), kButtonWidth, kButtonHeight);
+    yes->setAutoDefault(false);
+    no = new QPushButton(QStringLiteral("No"), this);
+    no->setObjectName(QString::number(kIdNo));
+    no->setGeometry(190, ButtonY(), kButtonWidth, kButtonHeight);
+    no->setDefault(true);
+    no->setFocus();
+    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    FinishLayout();
+}
+
+} // namespace zarpine

@@ -1,0 +1,91 @@
+#include "ui/CCustomList.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zarpine {
+
+CCustomList::CCustomList(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setUniformRowHeights(true);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    connect(header(), &QHeaderView::sectionClicked, this, &CCustomList::SortByColumn);
+}
+
+void CCustomList::InitTips() {
+    for (int c = 0; c < columnCount(); ++c)
+        SetColumnTip(c);
+}
+
+bool CCustomList::SetColumnTip(int column, const QString& text) {
+    if (column < 0 || column >= columnCount())
+        return false;
+    const QString tip = text.isEmpty() ? headerItem()->text(column) : text;
+    // Tips wrap at about 100 pixels, as narrow as the header they explain.
+    headerItem()->setToolTip(column, QStringLiteral("<div style=\"max-width:100px\">%1</div>").arg(tip.toHtmlEscaped()));
+    return true;
+}
+
+void CCustomList::AutoSizeColumns() {
+    for (int c = 0; c < columnCount(); ++c)
+        resizeColumnToContents(c);
+}
+
+QTreeWidgetItem* CCustomList::AddRow(int position, const QStringList& cells) {
+    QStringList row{QString::number(position + 1)};
+    row += cells;
+    return new QTreeWidgetItem(this, row);
+}
+
+int CCustomList::PositionOf(const QTreeWidgetItem* row) {
+    if (!row)
+        return -1;
+    bool ok = false;
+    const int number = row->text(0).toInt(&ok);
+    return ok && number > 0 ? number - 1 : -1;
+}
+
+void CCustomList::SortByColumn(int column) {
+    // The first click sorts descending; every click after that reverses.
+    descending = sortColumn < 0 ? true : !descending;
+    sortColumn = column;
+    Sort();
+}
+
+void CCustomList::SortAgain() {
+    if (sortColumn >= 0)
+        Sort();
+}
+
+void CCustomList::Sort() {
+    if (!ownerCompare || sortColumn < 0)
+        return;
+    QList<QTreeWidgetItem*> rows;
+    while (topLevelItemCount() > 0)
+        rows << takeTopLevelItem(0);
+    std::stable_sort(rows.begin(), rows.end(), [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        const int order = ownerCompare(PositionOf(a), PositionOf(b), sortColumn);
+        return descending ? order > 0 : order < 0;
+    });
+    addTopLevelItems(rows);
+}
+
+void CCustomList::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeWidget::drawRow(painter, option, index);
+    // Grid lines between rows and columns, as a report view draws them.
+    painter->save();
+    painter->setPen(palette().color(QPalette::Mid));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    for (int c = 0; c < columnCount(); ++c) {
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        painter->drawLine(x, option.rect.top(), x, option.rect.bottom());
+    }
+    painter->restore();
+}
+
+} // namespace zarpine

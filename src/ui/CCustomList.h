@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace zarpine {
+
+// The report list of the program's dialogs: header tips, full-row selection,
+// grid lines, the first column holding the row's position in the owner's
+// array plus 1, and sorting by the owner's comparison.
+class CCustomList : public QTreeWidget {
+    Q_OBJECT
+public:
+    // Compares the records at two array positions by a column: <0, 0 or >0.
+    using Compare = std::function<int(int positionA, int positionB, int column)>;
+
+    explicit CCustomList(QWidget* parent = nullptr);
+
+    void InitTips();
+    // The column's caption when text is empty; false when the column does not exist.
+    bool SetColumnTip(int column, const QString& text = QString());
+    void AutoSizeColumns();
+
+    // Appends a row for the record at an array position (shown as position + 1).
+    QTreeWidgetItem* AddRow(int position, const QStringList& cells);
+    // The array position of a row, read back from its first column; -1 when none.
+    static int PositionOf(const QTreeWidgetItem* row);
+
+    void SetCompare(Compare compare) { ownerCompare = std::move(compare); }
+    // A header click: sorts by the column, the direction reversing at each click.
+    void SortByColumn(int column);
+    // After the owner reloaded its rows: the last column and direction again.
+    void SortAgain();
+    int SortColumn() const { return sortColumn; }
+    bool SortDescending() const { return descending; }
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void Sort();
+
+    Compare ownerCompare;
+    int sortColumn = -1;
+    bool descending = false;
+};
+
+} // namespace zarpine

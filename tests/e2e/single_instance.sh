@@ -1,0 +1,19 @@
+# A second start reaches the running copy and ends without a box of its own.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+"$ZARPINE" >"$E2E_WORK/first.log" 2>&1 &
+first=$!
+wait_until 20 test -S "$XDG_RUNTIME_DIR/ZarpineClientMutex.sock" || fail "the first copy did not start"
+test -f "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || fail "no version file"
+grep -qx '###9.3###1###' "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || fail "wrong version line"
+
+timeout 20 "$ZARPINE" >"$E2E_WORK/second.log" 2>&1 || fail "the second copy did not end cleanly"
+kill -0 "$first" || fail "the first copy ended"
+sleep 1
+screenshot single_instance
+if xdotool search --name "already running" >/dev/null 2>&1; then fail "a box was shown"; fi
+
+kill -TERM "$first"
+wait "$first" || true
+echo "single instance: ok"
