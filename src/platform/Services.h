@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/IDesktop.h"
 #include "platform/IRegistry.h"
 #include "platform/IShellOpen.h"
 
@@ -11,9 +12,12 @@ class Services {
 public:
     static IRegistry& Registry();
     static IShellOpen& ShellOpen();
+    // The window manager: EWMH on X11, a desktop without foreign windows elsewhere.
+    static IDesktop& Desktop();
     // Each returns the previous service; nullptr restores the default.
     static IRegistry* SetRegistry(IRegistry* registry);
     static IShellOpen* SetShellOpen(IShellOpen* shellOpen);
+    static IDesktop* SetDesktop(IDesktop* desktop);
 };
 
 } // namespace zarpine

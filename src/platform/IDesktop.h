@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+
+class QWindow;
+
+namespace zarpine {
+
+// Window levels a note can take without its window being re-created.
+enum class WindowLevel { Below, Normal, Above };
+
+// What the program asks of the desktop's window manager.
+class IDesktop {
+public:
+    IDesktop() = default;
+    IDesktop(const IDesktop&) = delete;
+    IDesktop& operator=(const IDesktop&) = delete;
+    virtual ~IDesktop() = default;
+
+    // Titles of the visible top-level windows, each once, at most 255 characters.
+    virtual QStringList VisibleWindowTitles() = 0;
+    // Puts a shown window above, into or below the normal band.
+    virtual void SetWindowLevel(QWindow* window, WindowLevel level) = 0;
+};
+
+} // namespace zarpine

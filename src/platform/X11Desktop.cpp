@@ -1,0 +1,125 @@
+#include "platform/X11Desktop.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef ZARPINE_WITH_X11
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace zarpine {
+
+#ifdef ZARPINE_WITH_X11
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+constexpr int kMaxTitle = 255;
+constexpr uint32_t kMaxClients = 4096;
+
+} // namespace
+#endif
+
+X11Desktop::X11Desktop() = default;
+
+bool X11Desktop::Available() {
+#ifdef ZARPINE_WITH_X11
+    return QGuiApplication::platformName() == QStringLiteral("xcb") && Connection();
+#else
+    return false;
+#endif
+}
+
+uint32_t X11Desktop::Atom(const char* name) {
+#ifdef ZARPINE_WITH_X11
+    xcb_connection_t* c = Connection();
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->atom : uint32_t{XCB_ATOM_NONE};
+#else
+    (void)name;
+    return 0;
+#endif
+}
+
+QStringList X11Desktop::VisibleWindowTitles() {
+    QStringList titles;
+#ifdef ZARPINE_WITH_X11
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return titles;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t clientList = Atom("_NET_CLIENT_LIST");
+    const uint32_t netName = Atom("_NET_WM_NAME");
+    const uint32_t utf8 = Atom("UTF8_STRING");
+    Reply<xcb_get_property_reply_t> list(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, kMaxClients), nullptr),
+        &std::free);
+    if (!list)
+        return titles;
+    const int count = xcb_get_property_value_length(list.get()) / static_cast<int>(sizeof(xcb_window_t));
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    for (int i = 0; i < count; ++i) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr), &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        QString title;
+        for (const auto& [atom, type] : {std::pair{netName, utf8}, std::pair{uint32_t{XCB_ATOM_WM_NAME}, uint32_t{XCB_ATOM_ANY}}}) {
+            Reply<xcb_get_property_reply_t> name(
+                xcb_get_property_reply(c, xcb_get_property(c, 0, windows[i], atom, type, 0, kMaxTitle), nullptr),
+                &std::free);
+            if (name && xcb_get_property_value_length(name.get()) > 0) {
+                const auto* text = static_cast<const char*>(xcb_get_property_value(name.get()));
+                title = QString::fromUtf8(text, xcb_get_property_value_length(name.get())).left(kMaxTitle);
+                break;
+            }
+        }
+        if (!title.isEmpty() && title != QStringLiteral("Program Manager") && !titles.contains(title))
+            titles << title;
+    }
+#endif
+    return titles;
+}
+
+void X11Desktop::SetWindowLevel(QWindow* window, WindowLevel level) {
+#ifdef ZARPINE_WITH_X11
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t state = Atom("_NET_WM_STATE");
+    const uint32_t above = Atom("_NET_WM_STATE_ABOVE");
+    const uint32_t below = Atom("_NET_WM_STATE_BELOW");
+    // _NET_WM_STATE client messages: 0 remove, 1 add; source 1 is a normal application.
+    auto send = [&](uint32_t action, uint32_t atom) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window->winId());
+        event.type = state;
+        event.data.data32[0] = action;
+        event.data.data32[1] = atom;
+        event.data.data32[3] = 1;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    };
+    send(level == WindowLevel::Above ? 1 : 0, above);
+    send(level == WindowLevel::Below ? 1 : 0, below);
+    xcb_flush(c);
+#else
+    (void)window;
+    (void)level;
+#endif
+}
+
+} // namespace zarpine
