@@ -127,7 +127,9 @@ struct KeywordInfo {
 const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
     static const std::unordered_map<std::string_view, KeywordInfo> table = [] {
         std::unordered_map<std::string_view, KeywordInfo> t;
-        auto add = [&t](std::string_view name, Kw kw, char16_t ch = 0) { t.emplace(name, KeywordInfo{kw, ch}); };
+        auto add = [&t](std::string_view name, Kw kw, char16_t ch = 0) {
+            t.emplace(name, KeywordInfo{kw, ch});
+        };
         add("ansi", Kw::Ansi);
         add("mac", Kw::Mac);
         add("pc", Kw::Pc);
@@ -147,18 +149,45 @@ const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
         add("listtable", Kw::ListTable);
         add("listoverridetable", Kw::ListOverrideTable);
         add("pn", Kw::Pn);
-        for (std::string_view skip :
-             {"stylesheet", "info",       "pict",       "object",     "header",     "headerl",    "headerr",
-              "headerf",    "footer",     "footerl",    "footerr",    "footerf",    "footnote",   "annotation",
-              "atnid",      "atnauthor",  "pntext",     "listtext",   "nonshppict", "shprslt",    "shpinst",
-              "xe",         "tc",         "txe",        "rxe",        "ftnsep",     "ftnsepc",    "ftncn",
-              "aftnsep",    "aftnsepc",   "aftncn",     "template",   "revtbl",     "rsidtbl",    "pnseclvl",
-              "pntxta",     "pntxtb",     "leveltext",  "levelnumbers", "listname", "themedata",  "datastore",
-              "latentstyles", "generator", "xmlnstbl",  "colorschememapping", "defchp", "defpap", "mmathPr",
-              "pgdsctbl",   "userprops",  "docvar",     "bkmkstart",  "bkmkend",    "private",    "filetbl",
-              "listpicture", "fchars",    "lchars",     "wgrffmtfilter", "protusertbl", "operator", "author",
-              "title",      "subject",    "keywords",   "comment",    "doccomm",    "company",    "category",
-              "falt",       "panose",     "fname",      "blipuid",    "passwordhash", "mhtmltag",  "htmltag"})
+        for (std::string_view skip : {"stylesheet",   "info",
+                                      "pict",         "object",
+                                      "header",       "headerl",
+                                      "headerr",      "headerf",
+                                      "footer",       "footerl",
+                                      "footerr",      "footerf",
+                                      "footnote",     "annotation",
+                                      "atnid",        "atnauthor",
+                                      "pntext",       "listtext",
+                                      "nonshppict",   "shprslt",
+                                      "shpinst",      "xe",
+                                      "tc",           "txe",
+                                      "rxe",          "ftnsep",
+                                      "ftnsepc",      "ftncn",
+                                      "aftnsep",      "aftnsepc",
+                                      "aftncn",       "template",
+                                      "revtbl",       "rsidtbl",
+                                      "pnseclvl",     "pntxta",
+                                      "pntxtb",       "leveltext",
+                                      "levelnumbers", "listname",
+                                      "themedata",    "datastore",
+                                      "latentstyles", "generator",
+                                      "xmlnstbl",     "colorschememapping",
+                                      "defchp",       "defpap",
+                                      "mmathPr",      "pgdsctbl",
+                                      "userprops",    "docvar",
+                                      "bkmkstart",    "bkmkend",
+                                      "private",      "filetbl",
+                                      "listpicture",  "fchars",
+                                      "lchars",       "wgrffmtfilter",
+                                      "protusertbl",  "operator",
+                                      "author",       "title",
+                                      "subject",      "keywords",
+                                      "comment",      "doccomm",
+                                      "company",      "category",
+                                      "falt",         "panose",
+                                      "fname",        "blipuid",
+                                      "passwordhash", "mhtmltag",
+                                      "htmltag"})
             add(skip, Kw::SkipDest);
         add("f", Kw::F);
         add("fcharset", Kw::FCharset);
@@ -170,9 +199,9 @@ const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
         add("b", Kw::B);
         add("i", Kw::I);
         add("ul", Kw::Ul);
-        for (std::string_view ul : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-                                    "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave",
-                                    "ulw", "ulwave"})
+        for (std::string_view ul :
+             {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd",
+              "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
             add(ul, Kw::Ul);
         add("ulnone", Kw::UlNone);
         add("strike", Kw::Strike);
@@ -243,7 +272,15 @@ const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
 }
 
 // List kinds, in the order of the paragraph dialog's numbering list.
-enum ListKind : std::uint8_t { kNoList, kBullet, kDecimal, kLowerAlpha, kUpperAlpha, kLowerRoman, kUpperRoman };
+enum ListKind : std::uint8_t {
+    kNoList,
+    kBullet,
+    kDecimal,
+    kLowerAlpha,
+    kUpperAlpha,
+    kLowerRoman,
+    kUpperRoman
+};
 
 struct CharState {
     int font = -1; // -1: the document's default font
@@ -278,7 +315,17 @@ struct ParaState {
     int ilvl = 0;
 };
 
-enum class Dest : std::uint8_t { Text, Skip, FontTable, ColorTable, FieldInst, ListTable, ListOverrideTable, Pn, Upr };
+enum class Dest : std::uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    FieldInst,
+    ListTable,
+    ListOverrideTable,
+    Pn,
+    Upr
+};
 
 struct Group {
     CharState chr;
@@ -422,9 +469,8 @@ public:
         }
         FlushBytes();
         FlushRun();
-        if (!paraHasContent_ && blocks_ > 0)
-            return; // the last \par ended the last paragraph
-        if (paraHasContent_ || blocks_ == 0)
+        // A final \par ends the last paragraph; it does not start an empty one.
+        if (!runs_.empty() || blocks_ == 0)
             EndParagraph();
     }
 
@@ -460,7 +506,7 @@ private:
         stack_.pop_back();
         while (!fields_.empty() && fields_.back().depth > stack_.size())
             fields_.pop_back();
-        return stack_.size() <= 1 && closing != Dest::Skip && false;
+        return false;
     }
 
     void SkipText() {
@@ -582,12 +628,16 @@ private:
             return;
         }
         FlushBytes();
-        if (ucSkip_ > 0 && kw != Kw::None) {
+        if (ucSkip_ > 0) {
             --ucSkip_;
             return;
         }
-        if (ucSkip_ > 0) {
-            --ucSkip_;
+        if (kw == Kw::U) {
+            // Outside the text (a font name, say) the character is dropped, with its fallback.
+            const int code = value < 0 ? value + 65536 : value;
+            if (code >= 0 && code <= 0xFFFF)
+                EmitChar(QChar(static_cast<char16_t>(code)));
+            ucSkip_ = g.uc;
             return;
         }
         if (star) {
@@ -611,12 +661,11 @@ private:
             FontTableWord(kw, hasParam, value);
             return;
         case Dest::ColorTable:
-            if (kw == Kw::Red)
-                colorR_ = Clamp(value, 0, 255), colorSet_ = true;
-            else if (kw == Kw::Green)
-                colorG_ = Clamp(value, 0, 255), colorSet_ = true;
-            else if (kw == Kw::Blue)
-                colorB_ = Clamp(value, 0, 255), colorSet_ = true;
+            if (kw == Kw::Red || kw == Kw::Green || kw == Kw::Blue) {
+                int& component = kw == Kw::Red ? colorR_ : kw == Kw::Green ? colorG_ : colorB_;
+                component = Clamp(value, 0, 255);
+                colorSet_ = true;
+            }
             return;
         case Dest::ListTable:
             ListTableWord(kw, value);
@@ -656,15 +705,6 @@ private:
         case Kw::Uc:
             g.uc = Clamp(value, 0, 16);
             return;
-        case Kw::U: {
-            int code = value;
-            if (code < 0)
-                code += 65536;
-            if (code >= 0 && code <= 0xFFFF)
-                EmitChar(QChar(static_cast<char16_t>(code)));
-            ucSkip_ = g.uc;
-            return;
-        }
         case Kw::Upr:
             g.dest = Dest::Upr;
             return;
@@ -840,7 +880,8 @@ private:
         if (fonts_.size() < kMaxFonts || fonts_.count(fontNum_) != 0) {
             FontDef def;
             def.codePage = fontCharset_ >= 0 ? CodePage::FromCharset(fontCharset_) : 0;
-            CodePage::Decode(def.codePage != 0 ? def.codePage : docCodePage_, raw.data(), raw.size(), def.name);
+            CodePage::Decode(def.codePage != 0 ? def.codePage : docCodePage_, raw.data(), raw.size(),
+                             def.name);
             def.name = def.name.trimmed();
             fonts_[fontNum_] = def;
         }
@@ -1039,7 +1080,6 @@ private:
         runChr_ = g.chr;
         run_ += ch;
         ++chars_;
-        paraHasContent_ = true;
     }
 
     QTextCharFormat FormatOf(const CharState& chr) const {
@@ -1070,31 +1110,18 @@ private:
     void FlushRun() {
         if (run_.isEmpty())
             return;
-        if (!blockStarted_)
-            StartBlock(Top().para);
-        cursor_.insertText(run_, FormatOf(runChr_));
-        run_.clear();
+        runs_.emplace_back(std::move(run_), runChr_);
+        run_ = QString();
     }
 
     void ParagraphMark() {
         FlushRun();
-        paraHasContent_ = true;
         EndParagraph();
-        paraHasContent_ = false;
     }
 
-    // Blocks are created when their first text arrives; a paragraph's
-    // properties are those in force at its end, so they are set again there.
-    void StartBlock(const ParaState& para) {
-        if (blocks_ > 0)
-            cursor_.insertBlock();
-        blockStarted_ = true;
-        (void)para;
-    }
-
+    // A paragraph's properties are those in force at its end, so the block is
+    // made there, from the runs collected since the last paragraph mark.
     void EndParagraph() {
-        if (!blockStarted_)
-            StartBlock(Top().para);
         const ParaState& para = Top().para;
         QTextBlockFormat bf;
         ListKind kind = kNoList;
@@ -1139,13 +1166,20 @@ private:
             else if (!para.slMult)
                 bf.setLineHeight(-para.sl / px, QTextBlockFormat::FixedHeight);
         }
-        cursor_.setBlockFormat(bf);
         CharState mark = Top().chr;
         mark.link = -1;
-        cursor_.setBlockCharFormat(FormatOf(mark));
+        const QTextCharFormat markFormat = FormatOf(mark);
+        if (blocks_ == 0) {
+            cursor_.setBlockFormat(bf);
+            cursor_.setBlockCharFormat(markFormat);
+        } else {
+            cursor_.insertBlock(bf, markFormat);
+        }
+        for (const auto& [text, chr] : runs_)
+            cursor_.insertText(text, FormatOf(chr));
+        runs_.clear();
         AttachToList(kind, level, start, para);
         ++blocks_;
-        blockStarted_ = false;
     }
 
     void ResolveList(const ParaState& para, ListKind& kind, int& level, int& start) const {
@@ -1156,8 +1190,8 @@ private:
                 for (const ListDef& def : lists_) {
                     if (def.id != listId || def.levels.empty())
                         continue;
-                    const auto index = std::min<std::size_t>(static_cast<std::size_t>(para.ilvl),
-                                                             def.levels.size() - 1);
+                    const auto index =
+                        std::min<std::size_t>(static_cast<std::size_t>(para.ilvl), def.levels.size() - 1);
                     kind = KindFromNfc(def.levels[index].nfc);
                     level = para.ilvl;
                     start = def.levels[index].start;
@@ -1239,8 +1273,7 @@ private:
 
     QString run_;
     CharState runChr_;
-    bool blockStarted_ = false;
-    bool paraHasContent_ = false;
+    std::vector<std::pair<QString, CharState>> runs_;
     int blocks_ = 0;
     QTextList* pnList_ = nullptr;
     ListKind pnKind_ = kNoList;

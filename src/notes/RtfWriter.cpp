@@ -1,0 +1,372 @@
+#include "notes/RtfWriter.h"
+
+#include "notes/CodePage.h"
+#include "notes/RtfFormat.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace zarpine::notes {
+
+namespace {
+
+constexpr char kSymbolFont[] = "Symbol";
+
+struct RunFormat {
+    int font = 0;
+    int halfPoints = rtf::kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int vertical = 0;
+    int fg = 0;
+    int bg = 0;
+    bool operator==(const RunFormat&) const = default;
+};
+
+int Twips(double pixels) {
+    return static_cast<int>(std::lround(pixels * rtf::kTwipsPerPixel));
+}
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument& doc) : doc_(doc) {}
+
+    std::string Run() {
+        CollectTables();
+        out_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 2 + 512);
+        WriteHeader();
+        for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
+            WriteBlock(block);
+        out_ += "}\r\n";
+        return std::move(out_);
+    }
+
+private:
+    QString FamilyOf(const QTextCharFormat& fmt) const {
+        if (fmt.hasProperty(QTextFormat::FontFamilies)) {
+            const QStringList families = fmt.fontFamilies().toStringList();
+            if (!families.isEmpty() && !families.front().isEmpty())
+                return families.front();
+        }
+        if (fmt.hasProperty(QTextFormat::FontFamily) &&
+            !fmt.stringProperty(QTextFormat::FontFamily).isEmpty())
+            return fmt.stringProperty(QTextFormat::FontFamily);
+        return doc_.defaultFont().family();
+    }
+
+    int HalfPointsOf(const QTextCharFormat& fmt) const {
+        double points = fmt.hasProperty(QTextFormat::FontPointSize) ? fmt.fontPointSize() : 0.0;
+        if (points <= 0)
+            points = doc_.defaultFont().pointSizeF();
+        if (points <= 0)
+            return rtf::kDefaultHalfPoints;
+        return std::max(1, static_cast<int>(std::lround(points * 2)));
+    }
+
+    int FontIndex(const QString& family) {
+        auto [it, added] = fontIndex_.try_emplace(family, static_cast<int>(fonts_.size()));
+        if (added)
+            fonts_.push_back(family);
+        return it->second;
+    }
+
+    int ColorIndex(const QColor& color) {
+        const QRgb rgb = color.rgb() & 0xFFFFFFu;
+        auto [it, added] = colorIndex_.try_emplace(rgb, static_cast<int>(colors_.size()) + 1);
+        if (added)
+            colors_.push_back(rgb);
+        return it->second;
+    }
+
+    RunFormat FormatOf(const QTextCharFormat& fmt) {
+        RunFormat f;
+        f.font = FontIndex(FamilyOf(fmt));
+        f.halfPoints = HalfPointsOf(fmt);
+        f.bold = fmt.fontWeight() >= QFont::DemiBold;
+        f.italic = fmt.fontItalic();
+        f.underline = fmt.fontUnderline();
+        f.strike = fmt.fontStrikeOut();
+        if (fmt.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            f.vertical = 1;
+        else if (fmt.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            f.vertical = 2;
+        if (fmt.hasProperty(QTextFormat::ForegroundBrush) && fmt.foreground().style() != Qt::NoBrush)
+            f.fg = ColorIndex(fmt.foreground().color());
+        if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
+            f.bg = ColorIndex(fmt.background().color());
+        return f;
+    }
+
+    // The font and colour tables come first in the file, so everything is looked at once beforehand.
+    void CollectTables() {
+        FontIndex(doc_.defaultFont().family());
+        for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
+            if (block.begin().atEnd())
+                FormatOf(block.charFormat());
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                FormatOf(it.fragment().charFormat());
+            if (QTextList* list = block.textList(); list != nullptr && IsBullet(list->format().style()))
+                symbolFont_ = FontIndex(QString::fromLatin1(kSymbolFont));
+        }
+    }
+
+    static bool IsBullet(QTextListFormat::Style style) {
+        return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+               style == QTextListFormat::ListSquare;
+    }
+
+    void WriteHeader() {
+        out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            const bool symbol = static_cast<int>(i) == symbolFont_;
+            out_ += "{\\f" + std::to_string(i) + (symbol ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ");
+            for (const QChar ch : fonts_[i]) {
+                const char16_t u = ch.unicode();
+                if (u == ';' || u == '{' || u == '}' || u == '\\' || u < 0x20)
+                    continue;
+                if (u < 0x80) {
+                    out_ += static_cast<char>(u);
+                } else {
+                    const int b = CodePage::EncodeCp1252(u);
+                    if (b >= 0)
+                        AppendHexByte(b);
+                    else
+                        out_ += '?';
+                }
+            }
+            out_ += ";}";
+        }
+        out_ += "}\r\n";
+        if (!colors_.empty()) {
+            out_ += "{\\colortbl ;";
+            for (const QRgb rgb : colors_)
+                out_ += "\\red" + std::to_string(qRed(rgb)) + "\\green" + std::to_string(qGreen(rgb)) +
+                        "\\blue" + std::to_string(qBlue(rgb)) + ";";
+            out_ += "}\r\n";
+        }
+        out_ += "{\\*\\generator Zarpine;}\\viewkind4\\uc1 \r\n";
+    }
+
+    void AppendHexByte(int b) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += "\\'";
+        out_ += kHex[(b >> 4) & 0xF];
+        out_ += kHex[b & 0xF];
+    }
+
+    void AppendInt(const char* word, int value) {
+        out_ += word;
+        out_ += std::to_string(value);
+    }
+
+    void WriteParagraphFormat(const QTextBlock& block) {
+        const QTextBlockFormat bf = block.blockFormat();
+        out_ += "\\pard";
+        QTextList* list = block.textList();
+        if (list != nullptr)
+            WriteListMarker(block, list);
+        const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignHCenter)
+            out_ += "\\qc";
+        else if (align & Qt::AlignRight)
+            out_ += "\\qr";
+        else if (align & Qt::AlignJustify)
+            out_ += "\\qj";
+        if (list != nullptr) {
+            const int indent = std::max(1, list->format().indent());
+            AppendInt("\\fi", -rtf::kListIndentTwips);
+            AppendInt("\\li", Twips(bf.leftMargin()) + rtf::kListIndentTwips * indent);
+        } else {
+            if (const int fi = Twips(bf.textIndent()); fi != 0)
+                AppendInt("\\fi", fi);
+            if (const int li = Twips(bf.leftMargin()); li != 0)
+                AppendInt("\\li", li);
+        }
+        if (const int ri = Twips(bf.rightMargin()); ri != 0)
+            AppendInt("\\ri", ri);
+        if (const int sb = Twips(bf.topMargin()); sb != 0)
+            AppendInt("\\sb", sb);
+        if (const int sa = Twips(bf.bottomMargin()); sa != 0)
+            AppendInt("\\sa", sa);
+        const double height = bf.lineHeight();
+        switch (bf.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (const int sl = static_cast<int>(std::lround(height * 2.4)); sl > 0 && sl != 240) {
+                AppendInt("\\sl", sl);
+                out_ += "\\slmult1";
+            }
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            if (const int sl = Twips(height); sl > 0) {
+                AppendInt("\\sl", sl);
+                out_ += "\\slmult0";
+            }
+            break;
+        case QTextBlockFormat::FixedHeight:
+            if (const int sl = Twips(height); sl > 0) {
+                AppendInt("\\sl", -sl);
+                out_ += "\\slmult0";
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The rich-edit form: the shown number in \pntext for readers that know no
+    // numbering, the numbering itself in \pn.
+    void WriteListMarker(const QTextBlock& block, QTextList* list) {
+        const QTextListFormat lf = list->format();
+        const int level = std::max(1, lf.indent()) - 1;
+        const bool bullet = IsBullet(lf.style());
+        if (bullet) {
+            out_ += "{\\pntext\\f" + std::to_string(symbolFont_) + "\\'b7\\tab}";
+            out_ += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(symbolFont_) + "\\pnindent0";
+            if (level > 0)
+                AppendInt("\\pnlvl", level + 1);
+            out_ += "{\\pntxtb\\'b7}}";
+            return;
+        }
+        const int start =
+            lf.hasProperty(rtf::kListStartProperty) ? lf.intProperty(rtf::kListStartProperty) : 1;
+        out_ += "{\\pntext\\f0 ";
+        AppendText(list->itemText(block));
+        out_ += "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+        if (level > 0)
+            AppendInt("\\pnlvl", level + 1);
+        AppendInt("\\pnstart", start);
+        switch (lf.style()) {
+        case QTextListFormat::ListLowerAlpha:
+            out_ += "\\pnlcltr";
+            break;
+        case QTextListFormat::ListUpperAlpha:
+            out_ += "\\pnucltr";
+            break;
+        case QTextListFormat::ListLowerRoman:
+            out_ += "\\pnlcrm";
+            break;
+        case QTextListFormat::ListUpperRoman:
+            out_ += "\\pnucrm";
+            break;
+        default:
+            out_ += "\\pndec";
+            break;
+        }
+        out_ += "{\\pntxta .}}";
+    }
+
+    void WriteRunFormat(const RunFormat& f) {
+        AppendInt("\\plain\\f", f.font);
+        AppendInt("\\fs", f.halfPoints);
+        if (f.bold)
+            out_ += "\\b";
+        if (f.italic)
+            out_ += "\\i";
+        if (f.underline)
+            out_ += "\\ul";
+        if (f.strike)
+            out_ += "\\strike";
+        if (f.vertical == 1)
+            out_ += "\\super";
+        else if (f.vertical == 2)
+            out_ += "\\sub";
+        if (f.fg != 0)
+            AppendInt("\\cf", f.fg);
+        if (f.bg != 0)
+            AppendInt("\\highlight", f.bg);
+        out_ += ' ';
+    }
+
+    void AppendText(const QString& text) {
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x20 && u < 0x7F) {
+                if (u == '\\' || u == '{' || u == '}')
+                    out_ += '\\';
+                out_ += static_cast<char>(u);
+            } else if (u == '\t') {
+                out_ += "\\tab ";
+            } else if (u == QChar::LineSeparator) {
+                out_ += "\\line ";
+            } else if (u < 0x20 || u == 0x7F || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 ||
+                       u == 0xFDD1 || u == QChar::ParagraphSeparator) {
+                continue; // objects and frame marks have no text to keep
+            } else {
+                AppendInt("\\u", u > 32767 ? int(u) - 65536 : int(u));
+                const int b = CodePage::EncodeCp1252(u);
+                if (b >= 0x80)
+                    AppendHexByte(b);
+                else
+                    out_ += '?';
+            }
+        }
+    }
+
+    static QString LinkOf(const QTextCharFormat& fmt) {
+        return fmt.isAnchor() ? fmt.anchorHref() : QString();
+    }
+
+    void OpenField(const QString& href) {
+        out_ += "{\\field{\\*\\fldinst{HYPERLINK \"";
+        QString target = href;
+        target.replace(QLatin1Char('"'), QLatin1String("%22"));
+        AppendText(target);
+        out_ += "\"}}{\\fldrslt{";
+    }
+
+    void WriteBlock(const QTextBlock& block) {
+        WriteParagraphFormat(block);
+        bool haveFormat = false;
+        RunFormat last;
+        QString link;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat fmt = fragment.charFormat();
+            const QString href = LinkOf(fmt);
+            if (href != link) {
+                if (!link.isEmpty()) {
+                    out_ += "}}}";
+                    haveFormat = false; // the field's group ended, and its formatting with it
+                }
+                if (!href.isEmpty())
+                    OpenField(href);
+                link = href;
+            }
+            const RunFormat f = FormatOf(fmt);
+            if (!haveFormat || !(f == last)) {
+                WriteRunFormat(f);
+                last = f;
+                haveFormat = true;
+            }
+            AppendText(fragment.text());
+        }
+        if (!link.isEmpty())
+            out_ += "}}}";
+        if (block.begin().atEnd())
+            WriteRunFormat(FormatOf(block.charFormat())); // the format of the empty line
+        out_ += "\\par\r\n";
+    }
+
+    const QTextDocument& doc_;
+    std::string out_;
+    std::vector<QString> fonts_;
+    std::map<QString, int> fontIndex_;
+    std::vector<QRgb> colors_;
+    std::map<QRgb, int> colorIndex_;
+    int symbolFont_ = -1;
+};
+
+} // namespace
+
+std::string RtfWriter::Write(const QTextDocument& doc) {
+    return Writer(doc).Run();
+}
+
+} // namespace zarpine::notes

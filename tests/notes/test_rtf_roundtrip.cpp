@@ -1,0 +1,171 @@
+// Random documents survive RtfWriter -> RtfReader with the same text and formatting.
+#include "RtfTestUtil.h"
+
+#include "notes/RtfReader.h"
+#include "notes/RtfWriter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using zarpine::notes::RtfReader;
+using zarpine::notes::RtfWriter;
+using zarpine::test::DescribeDocument;
+
+namespace {
+
+class RandomDocument {
+public:
+    explicit RandomDocument(unsigned seed) : rng(seed) {}
+
+    void Fill(QTextDocument& doc) {
+        QTextCursor cursor(&doc);
+        const int paragraphs = Pick(1, 8);
+        QTextList* list = nullptr;
+        for (int p = 0; p < paragraphs; ++p) {
+            QTextBlockFormat bf = RandomBlockFormat();
+            const bool inList = Pick(0, 3) == 0;
+            if (p == 0)
+                cursor.setBlockFormat(bf);
+            else
+                cursor.insertBlock(bf);
+            if (inList) {
+                const QTextListFormat::Style styles[] = {
+                    QTextListFormat::ListDisc,       QTextListFormat::ListDecimal,
+                    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+                    QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+                const auto style = styles[Pick(0, 5)];
+                const int indent = Pick(1, 3);
+                if (list != nullptr && list->format().style() == style && list->format().indent() == indent) {
+                    list->add(cursor.block());
+                } else {
+                    QTextListFormat lf;
+                    lf.setStyle(style);
+                    lf.setIndent(indent);
+                    list = cursor.createList(lf);
+                }
+                QTextBlockFormat listBlock = cursor.blockFormat();
+                listBlock.setTextIndent(0);
+                cursor.setBlockFormat(listBlock);
+            } else {
+                list = nullptr;
+            }
+            const int runs = Pick(0, 5);
+            for (int r = 0; r < runs; ++r)
+                cursor.insertText(RandomText(), RandomCharFormat());
+        }
+    }
+
+private:
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    QTextBlockFormat RandomBlockFormat() {
+        QTextBlockFormat bf;
+        const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+        if (Pick(0, 1) == 1)
+            bf.setAlignment(aligns[Pick(0, 3)]);
+        if (Pick(0, 2) == 0)
+            bf.setLeftMargin(Pick(1, 2000) / 15.0);
+        if (Pick(0, 2) == 0)
+            bf.setRightMargin(Pick(1, 2000) / 15.0);
+        if (Pick(0, 2) == 0)
+            bf.setTextIndent(Pick(-500, 500) / 15.0);
+        if (Pick(0, 2) == 0)
+            bf.setTopMargin(Pick(1, 600) / 15.0);
+        if (Pick(0, 2) == 0)
+            bf.setBottomMargin(Pick(1, 600) / 15.0);
+        switch (Pick(0, 4)) {
+        case 0:
+            bf.setLineHeight(Pick(5, 60) * 5.0, QTextBlockFormat::ProportionalHeight);
+            break;
+        case 1:
+            bf.setLineHeight(Pick(1, 800) / 15.0, QTextBlockFormat::MinimumHeight);
+            break;
+        case 2:
+            bf.setLineHeight(Pick(1, 800) / 15.0, QTextBlockFormat::FixedHeight);
+            break;
+        default:
+            break;
+        }
+        return bf;
+    }
+
+    QColor RandomColor() { return QColor(Pick(0, 255), Pick(0, 255), Pick(0, 255)); }
+
+    QTextCharFormat RandomCharFormat() {
+        static const char* families[] = {"Arial", "Times New Roman", "Courier New", "DejaVu Sans",
+                                         "Segoe UI"};
+        QTextCharFormat fmt;
+        fmt.setFontFamilies({QString::fromLatin1(families[Pick(0, 4)])});
+        fmt.setFontPointSize(Pick(12, 96) / 2.0);
+        fmt.setFontWeight(Pick(0, 1) ? QFont::Bold : QFont::Normal);
+        fmt.setFontItalic(Pick(0, 1));
+        fmt.setFontUnderline(Pick(0, 1));
+        fmt.setFontStrikeOut(Pick(0, 3) == 0);
+        if (Pick(0, 5) == 0)
+            fmt.setVerticalAlignment(Pick(0, 1) ? QTextCharFormat::AlignSuperScript
+                                                : QTextCharFormat::AlignSubScript);
+        if (Pick(0, 1))
+            fmt.setForeground(RandomColor());
+        if (Pick(0, 4) == 0)
+            fmt.setBackground(RandomColor());
+        if (Pick(0, 6) == 0) {
+            static const char* links[] = {"http://example.com/a?b=c&d=e", "mailto:someone@example.org",
+                                          "https://example.net/path with space", "file:///tmp/x\\y"};
+            fmt.setAnchor(true);
+            fmt.setAnchorHref(QString::fromLatin1(links[Pick(0, 3)]));
+        }
+        return fmt;
+    }
+
+    QString RandomText() {
+        static const char16_t pieces[] = {u'a',   u'Z',  u'0',   u' ',   u'\\',  u'{',   u'}',
+                                          u';',   u'\t', 0x2028, 0xE9,   0xDF,   0x20AC, 0x3B1,
+                                          0x416,  0x5D0, 0x627,  0xE01,  0x4E2D, 0x65E5, 0xAC00,
+                                          0x2014, 0xA0,  0xFFFD, 0x7FFF, 0x8000, 0xFFEE};
+        QString text;
+        const int length = Pick(1, 12);
+        for (int i = 0; i < length; ++i) {
+            if (Pick(0, 15) == 0) {
+                text += QString::fromUtf16(u"\U0001F600"); // a surrogate pair
+                continue;
+            }
+            text += QChar(pieces[Pick(0, static_cast<int>(std::size(pieces)) - 1)]);
+        }
+        return text;
+    }
+
+    std::mt19937 rng;
+};
+
+TEST(RtfRoundTrip, RandomDocumentsKeepTextAndFormatting) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        QTextDocument original;
+        RandomDocument(seed).Fill(original);
+        const std::string rtf = RtfWriter::Write(original);
+        for (const char c : rtf)
+            ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "seed " << seed;
+        QTextDocument copy;
+        ASSERT_TRUE(RtfReader::Read(rtf, copy));
+        ASSERT_EQ(DescribeDocument(original), DescribeDocument(copy)) << "seed " << seed << "\n" << rtf;
+        // A second trip is stable byte for byte.
+        EXPECT_EQ(rtf, RtfWriter::Write(copy)) << "seed " << seed;
+    }
+}
+
+TEST(RtfRoundTrip, EmptyDocumentAndTrailingEmptyParagraphs) {
+    for (const char* text : {"", "a", "a\n", "a\n\n", "\n", "\n\na"}) {
+        QTextDocument original;
+        original.setPlainText(QString::fromLatin1(text));
+        QTextDocument copy;
+        ASSERT_TRUE(RtfReader::Read(RtfWriter::Write(original), copy));
+        EXPECT_EQ(original.blockCount(), copy.blockCount()) << text;
+        EXPECT_EQ(original.toPlainText(), copy.toPlainText()) << text;
+    }
+}
+
+} // namespace
