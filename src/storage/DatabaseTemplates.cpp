@@ -114,20 +114,23 @@ const DatabaseTemplates::Attributes& DatabaseTemplates::NotePropertyCopies() {
 
 const std::vector<std::string_view>& DatabaseTemplates::ContactAttributes() {
     static const std::vector<std::string_view> names = {
-        "uid",       "gid",       "firstName", "lastName",    "nickName", "email",     "pcName",
-        "pcIP",      "pcPort",    "notes",     "hAddr",       "hCity",    "hState",    "hZip",
-        "hCountry",  "hEmail",    "hPhone",    "hMobile",     "hFax",     "hWww",      "bCompany",
-        "bAddr",     "bCity",     "bState",    "bZip",        "bCountry", "bJob",      "bDepartment",
-        "bOffice",   "bEmail",    "bPhone",    "bFax",        "bIPPhone", "bWww",      "pSpouse",
-        "pChildren", "pGender",   "pBCheck",   "pBirthday",   "pACheck",  "pAnniversary"};
+        "uid",       "gid",     "firstName", "lastName",  "nickName", "email",       "pcName",
+        "pcIP",      "pcPort",  "notes",     "hAddr",     "hCity",    "hState",      "hZip",
+        "hCountry",  "hEmail",  "hPhone",    "hMobile",   "hFax",     "hWww",        "bCompany",
+        "bAddr",     "bCity",   "bState",    "bZip",      "bCountry", "bJob",        "bDepartment",
+        "bOffice",   "bEmail",  "bPhone",    "bFax",      "bIPPhone", "bWww",        "pSpouse",
+        "pChildren", "pGender", "pBCheck",   "pBirthday", "pACheck",  "pAnniversary"};
     return names;
 }
 
 std::string DatabaseTemplates::LeafElement(std::string_view name, const Attributes& attributes,
                                            std::string_view content) {
+    // The end line begins with its own CR LF, so an empty element is three lines.
     std::string element = OpenTag(name, attributes);
-    element += "\r\n";
-    element += content;
+    if (!content.empty()) {
+        element += "\r\n";
+        element += content;
+    }
     element += Markup::EndLine(name);
     return element;
 }
@@ -139,8 +142,10 @@ std::string DatabaseTemplates::DefaultNotesDatabase(std::string_view adminPass) 
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</properties>");
     lines.push_back("<users>");
-    lines.push_back(LeafElement("user", {{"uid", "1"}, {"login", "admin"}, {"pass", adminPass}, {"maxNotes", "50"}}));
-    lines.push_back(LeafElement("user", {{"uid", "2"}, {"login", "guest"}, {"pass", ""}, {"maxNotes", "50"}}));
+    lines.push_back(
+        LeafElement("user", {{"uid", "1"}, {"login", "admin"}, {"pass", adminPass}, {"maxNotes", "50"}}));
+    lines.push_back(
+        LeafElement("user", {{"uid", "2"}, {"login", "guest"}, {"pass", ""}, {"maxNotes", "50"}}));
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</users>");
     lines.push_back("<groups>");
@@ -181,7 +186,8 @@ std::string DatabaseTemplates::NewGroup(int gid) {
     return LeafElement("group", {{"gid", id}, {"gName", ""}, {"gDef", ""}});
 }
 
-std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid, const std::vector<std::string>& copies) {
+std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
+                                           const std::vector<std::string>& copies) {
     const std::string n = Markup::FormatInt(nid);
     const std::string u = Markup::FormatInt(uid);
     const std::string g = Markup::FormatInt(gid);

@@ -32,7 +32,8 @@ FontRecord FontRecord::Default() {
         for (std::size_t c = 0, b = 0; c < Markup::kFontValueSize; c += 4, b += 3) {
             std::uint32_t group = 0;
             for (std::size_t k = 0; k < 4; ++k)
-                group = (group << 6) | static_cast<std::uint32_t>(Markup::kFontAlphabet.find(kDefaultFontValue[c + k]));
+                group = (group << 6) |
+                        static_cast<std::uint32_t>(Markup::kFontAlphabet.find(kDefaultFontValue[c + k]));
             f.bytes[b] = static_cast<std::uint8_t>(group >> 16);
             f.bytes[b + 1] = static_cast<std::uint8_t>(group >> 8);
             f.bytes[b + 2] = static_cast<std::uint8_t>(group);
@@ -44,7 +45,8 @@ FontRecord FontRecord::Default() {
 
 std::int32_t FontRecord::Int32At(std::size_t offset) const {
     const std::uint32_t v = std::uint32_t{bytes[offset]} | (std::uint32_t{bytes[offset + 1]} << 8) |
-                            (std::uint32_t{bytes[offset + 2]} << 16) | (std::uint32_t{bytes[offset + 3]} << 24);
+                            (std::uint32_t{bytes[offset + 2]} << 16) |
+                            (std::uint32_t{bytes[offset + 3]} << 24);
     return static_cast<std::int32_t>(v);
 }
 

@@ -96,8 +96,8 @@ std::string Markup::AttributeText(std::string_view name, std::string_view value)
     return text;
 }
 
-int Markup::FindElement(std::string_view section, std::string_view name, std::string_view keyAttribute, int id,
-                        std::size_t& start, std::size_t& end) {
+int Markup::FindElement(std::string_view section, std::string_view name, std::string_view keyAttribute,
+                        int id, std::size_t& start, std::size_t& end) {
     const std::string key = ElementKey(name, keyAttribute, id);
     const std::size_t found = section.find(key);
     if (found == npos || found == 0)
@@ -241,7 +241,8 @@ std::string Markup::EncodeFont(const FontRecord& font) {
     out.reserve(kFontValueSize);
     // 60 bytes are 480 bits; every 3 bytes give 4 characters of 6 bits, high bits first.
     for (std::size_t i = 0; i < FontRecord::kSize; i += 3) {
-        const std::uint32_t group = (std::uint32_t{font.bytes[i]} << 16) | (std::uint32_t{font.bytes[i + 1]} << 8) |
+        const std::uint32_t group = (std::uint32_t{font.bytes[i]} << 16) |
+                                    (std::uint32_t{font.bytes[i + 1]} << 8) |
                                     std::uint32_t{font.bytes[i + 2]};
         for (int shift = 18; shift >= 0; shift -= 6)
             out += kFontAlphabet[(group >> shift) & 0x3F];

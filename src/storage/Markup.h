@@ -46,8 +46,8 @@ public:
 
     // Finds the element with that id in a section text: start of its key and
     // start of its end line. kNoElement or kNoElementEnd on failure.
-    static int FindElement(std::string_view section, std::string_view name, std::string_view keyAttribute, int id,
-                           std::size_t& start, std::size_t& end);
+    static int FindElement(std::string_view section, std::string_view name, std::string_view keyAttribute,
+                           int id, std::size_t& start, std::size_t& end);
     static int ReadAttributeValue(std::string_view element, std::string_view name, std::string& value);
     // Replaces the value in place (defused); never adds a missing attribute.
     static int ReplaceAttributeValue(std::string& element, std::string_view name, std::string_view value);

@@ -1,0 +1,337 @@
+// The engine of CNotesDatabase: loading, creating, saving, foreign databases.
+#include "storage/CNotesDatabase.h"
+
+#include "platform/IRegistry.h"
+#include "platform/Services.h"
+#include "platform/UserMessages.h"
+#include "storage/DatabaseTemplates.h"
+#include "storage/DatabaseText.h"
+#include "storage/DurableFile.h"
+#include "storage/PasswordHash.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarpine {
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Error");
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Opening for writing without changing anything tells whether we may write it.
+bool CanWrite(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+} // namespace
+
+CNotesDatabase::CNotesDatabase() = default;
+
+CNotesDatabase::CNotesDatabase(const QString& dataFolder_, const QString& notesDbPath_)
+    : dataFolder(dataFolder_), notesDbPath(notesDbPath_) {}
+
+CNotesDatabase& CNotesDatabase::Instance() {
+    static CNotesDatabase instance;
+    return instance;
+}
+
+void CNotesDatabase::SetPaths(const QString& dataFolder_, const QString& notesDbPath_) {
+    std::lock_guard lock(settingsLock);
+    dataFolder = dataFolder_;
+    notesDbPath = notesDbPath_;
+}
+
+QString CNotesDatabase::DataFolder() const {
+    std::lock_guard lock(settingsLock);
+    return dataFolder;
+}
+
+QString CNotesDatabase::NotesDbPath() const {
+    std::lock_guard lock(settingsLock);
+    return notesDbPath;
+}
+
+QString CNotesDatabase::SaveFilePath() const {
+    return QDir(DataFolder()).filePath(QString::fromLatin1(kSaveFileName));
+}
+
+QString CNotesDatabase::AddressBookPath() const {
+    return QDir(DataFolder()).filePath(QString::fromLatin1(kAddressBookFileName));
+}
+
+void CNotesDatabase::SetClock(std::function<std::int64_t()> clock_) {
+    std::lock_guard lock(settingsLock);
+    clock = std::move(clock_);
+}
+
+std::int64_t CNotesDatabase::Now() const {
+    std::lock_guard lock(settingsLock);
+    if (clock)
+        return clock();
+    // Times are kept as local wall-clock seconds counted as if they were UTC.
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toSecsSinceEpoch() + now.offsetFromUtc();
+}
+
+void CNotesDatabase::SetInitialAdminPassword(std::string password) {
+    std::lock_guard lock(settingsLock);
+    initialAdminPassword = std::move(password);
+}
+
+std::string CNotesDatabase::InitialAdminPassword() const {
+    {
+        std::lock_guard lock(settingsLock);
+        if (initialAdminPassword)
+            return *initialAdminPassword;
+    }
+    const std::optional<QString> setting = Services::Registry().ReadString(
+        RegistryScope::Machine, kZarpineKey, QString::fromLatin1(kInitialAdminPasswordValue));
+    if (setting && !setting->isEmpty())
+        return setting->toStdString();
+    return kDefaultInitialAdminPassword;
+}
+
+bool CNotesDatabase::Initialize() {
+    // The locks are members; hashing needs its library set up once.
+    PasswordHash::IsHash({});
+    return true;
+}
+
+bool CNotesDatabase::IsLoaded() const {
+    std::lock_guard lock(dataLock);
+    return !mainData.properties.empty();
+}
+
+void CNotesDatabase::DropIndexes() {
+    std::lock_guard lock(dataLock);
+    for (NotesData* data : {&mainData, &foreignData}) {
+        data->users.DropIndex();
+        data->groups.DropIndex();
+        data->notes.DropIndex();
+    }
+    addressGroups.DropIndex();
+    addressUsers.DropIndex();
+}
+
+bool CNotesDatabase::SplitInto(std::string_view text, NotesData& data, bool defaultCreation) {
+    DatabaseText::NotesSections sections;
+    const std::string message = DatabaseText::SplitNotes(text, sections);
+    if (!message.empty()) {
+        if (defaultCreation && message == "Wrong dat file format.")
+            UserMessages::SystemMessage(QStringLiteral("Error 0"), QStringLiteral("Wrong dat file format!"),
+                                        SystemIcon::Error);
+        else
+            UserMessages::SystemMessage(kErrorCaption, Q(message), SystemIcon::Error);
+        return false;
+    }
+    data.properties = std::move(sections.properties);
+    data.users.Assign(sections.users);
+    data.groups.Assign(sections.groups);
+    data.notes.Assign(sections.notes);
+    return true;
+}
+
+bool CNotesDatabase::LoadNotesText(std::string_view text) {
+    std::lock_guard lock(dataLock);
+    return SplitInto(text, mainData, false);
+}
+
+bool CNotesDatabase::LoadForeignText(std::string_view text) {
+    return SplitInto(text, foreignData, false);
+}
+
+std::string CNotesDatabase::NotesText() const {
+    std::lock_guard lock(dataLock);
+    std::string users;
+    std::string groups;
+    std::string notes;
+    mainData.users.AppendTo(users);
+    mainData.groups.AppendTo(groups);
+    mainData.notes.AppendTo(notes);
+    return DatabaseText::AssembleNotes(mainData.properties, users, groups, notes);
+}
+
+bool CNotesDatabase::LoadNotesDatabase(bool fromSaveFile) {
+    const QString path = fromSaveFile ? SaveFilePath() : NotesDbPath();
+    if (!QFileInfo::exists(path)) {
+        if (fromSaveFile)
+            return false;
+        if (!UserMessages::AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Missing dat file"),
+                                    QStringLiteral("Dat file missed. Do you want to create it automaticly?"),
+                                    kIconQuestion))
+            return false;
+        return CreateDefaultNotesDatabase({});
+    }
+    bool movedInPlace = false;
+    {
+        std::lock_guard data(dataLock);
+        if (!CanWrite(path)) {
+            UserMessages::SystemMessage(
+                kErrorCaption,
+                QStringLiteral("You do not have access permissions to dat file. Please "
+                               "contact your system administrator."),
+                SystemIcon::Error);
+            return false;
+        }
+        std::string text;
+        {
+            std::lock_guard save(saveLock);
+            cipher.SelectRole(KeyRole::Database);
+            if (!cipher.DecryptFileToText(path, text))
+                return false;
+        }
+        if (!SplitInto(text, mainData, false))
+            return false;
+        if (fromSaveFile) {
+            // The save file holds the only good copy: it replaces the main file
+            // in one rename instead of being deleted before the rewrite.
+            std::lock_guard save(saveLock);
+            movedInPlace = DurableFile::Replace(path, NotesDbPath());
+        }
+    }
+    if (movedInPlace)
+        SaveNotesDatabase({});
+    return true;
+}
+
+bool CNotesDatabase::CreateDefaultNotesDatabase(const QString& target) {
+    const std::string adminPass = PasswordHash::StoredForm(InitialAdminPassword());
+    const std::string text = DatabaseTemplates::DefaultNotesDatabase(adminPass);
+    {
+        std::lock_guard data(dataLock);
+        if (!SplitInto(text, mainData, true))
+            return false;
+    }
+    return SaveNotesDatabase(target);
+}
+
+bool CNotesDatabase::WriteAtomically(const QString& temporary, const QString& target, const std::string& text,
+                                     KeyRole role) {
+    // The caller holds the save lock.
+    cipher.SelectRole(role);
+    if (!cipher.EncryptTextToFile(temporary, text))
+        return false;
+    return DurableFile::Replace(temporary, target);
+}
+
+bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
+    const std::string text = NotesText();
+    std::lock_guard save(saveLock);
+    if (target.isEmpty())
+        return WriteAtomically(SaveFilePath(), NotesDbPath(), text, role);
+    const QString part = target + QStringLiteral(".part");
+    if (WriteAtomically(part, target, text, role))
+        return true;
+    QFile::remove(part);
+    return false;
+}
+
+std::vector<int> CNotesDatabase::OpenForeignDatabase(const QString& path, KeyRole role) {
+    if (!QFileInfo::exists(path)) {
+        UserMessages::SystemMessage(kErrorCaption, QStringLiteral("File not found!"), SystemIcon::Error);
+        return {};
+    }
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            UserMessages::SystemMessage(
+                kErrorCaption,
+                QStringLiteral("You do not have access permissions to dat file you want to "
+                               "import. Please contact your system administrator."),
+                SystemIcon::Error);
+            return {};
+        }
+    }
+    std::string text;
+    {
+        std::lock_guard save(saveLock);
+        cipher.SelectRole(role);
+        if (!cipher.DecryptFileToText(path, text))
+            return {};
+    }
+    if (!SplitInto(text, foreignData, false))
+        return {};
+    return ListNotes(DbSource::Foreign);
+}
+
+// --- address book file ---------------------------------------------------------
+
+bool CNotesDatabase::LoadAddressBookText(std::string_view text) {
+    std::lock_guard lock(addressBookLock);
+    DatabaseText::AddressBookSections sections;
+    const std::string message = DatabaseText::SplitAddressBook(text, sections);
+    if (!message.empty()) {
+        UserMessages::SystemMessage(kErrorCaption, Q(message), SystemIcon::Error);
+        return false;
+    }
+    addressGroups.Assign(sections.groups);
+    addressUsers.Assign(sections.users);
+    return true;
+}
+
+std::string CNotesDatabase::AddressBookText() const {
+    std::lock_guard lock(addressBookLock);
+    std::string groups;
+    std::string users;
+    addressGroups.AppendTo(groups);
+    addressUsers.AppendTo(users);
+    return DatabaseText::AssembleAddressBook(groups, users);
+}
+
+bool CNotesDatabase::LoadAddressBook() {
+    const QString path = AddressBookPath();
+    if (!QFileInfo::exists(path)) {
+        if (!UserMessages::AskYesNo(nullptr, QStringLiteral("Warning"),
+                                    QStringLiteral("Missing Address Book dat file"),
+                                    QStringLiteral("Address Book dat file missed. Do you want to create it "
+                                                   "automaticly?"),
+                                    kIconQuestion))
+            return false;
+        return CreateDefaultAddressBook({});
+    }
+    std::lock_guard lock(addressBookLock);
+    if (!CanWrite(path)) {
+        UserMessages::SystemMessage(
+            kErrorCaption,
+            QStringLiteral("You do not have access permissions to dat file. Please contact "
+                           "your system administrator."),
+            SystemIcon::Error);
+        return false;
+    }
+    std::string text;
+    {
+        std::lock_guard save(saveLock);
+        cipher.SelectRole(KeyRole::Database);
+        if (!cipher.DecryptFileToText(path, text))
+            return false;
+    }
+    return LoadAddressBookText(text);
+}
+
+bool CNotesDatabase::CreateDefaultAddressBook(const QString& target) {
+    if (!LoadAddressBookText(DatabaseTemplates::DefaultAddressBook()))
+        return false;
+    return SaveAddressBook(target);
+}
+
+bool CNotesDatabase::SaveAddressBook(const QString& target) {
+    std::lock_guard lock(addressBookLock);
+    const std::string text = AddressBookText();
+    const QString path = target.isEmpty() ? AddressBookPath() : target;
+    // Written through a save file too, so a failed save leaves the old book.
+    const QString part = path + QStringLiteral(".part");
+    std::lock_guard save(saveLock);
+    if (WriteAtomically(part, path, text, KeyRole::Database))
+        return true;
+    QFile::remove(part);
+    return false;
+}
+
+} // namespace zarpine

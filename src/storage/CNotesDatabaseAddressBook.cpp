@@ -1,0 +1,138 @@
+// The address book's record operations. They run on the main thread only and
+// take no lock, as the address book window is their only user.
+#include "storage/CNotesDatabase.h"
+
+#include "storage/DatabaseTemplates.h"
+#include "storage/Markup.h"
+
+namespace zarpine {
+
+std::string CNotesDatabase::GetAddrBkGrAttribute(int gid, std::string_view name) {
+    std::string value;
+    const int result = ReadElementAttribute(addressGroups, gid, name, value);
+    if (result != Markup::kOk) {
+        ShowError("Unable to get AddrBkGr Attributes", result);
+        return "0";
+    }
+    return value;
+}
+
+void CNotesDatabase::SetAddrBkGrAttribute(int gid, std::string_view name, std::string_view value) {
+    const int result = WriteElementAttribute(addressGroups, gid, name, value);
+    if (result != Markup::kOk)
+        ShowError("Unable to set AddrBkGr Attributes", result);
+}
+
+std::string CNotesDatabase::GetAddrBkRecordAttribute(int uid, std::string_view name) {
+    std::string value;
+    const int result = ReadElementAttribute(addressUsers, uid, name, value);
+    if (result != Markup::kOk) {
+        ShowError("Unable to get AddrBkRecord Attributes", result);
+        return "0";
+    }
+    return value;
+}
+
+int CNotesDatabase::GetAddrBkRecordAttributeInt(int uid, std::string_view name) {
+    return Markup::ToInt(GetAddrBkRecordAttribute(uid, name));
+}
+
+void CNotesDatabase::SetAddrBkRecordAttribute(int uid, std::string_view name, std::string_view value) {
+    const int result = WriteElementAttribute(addressUsers, uid, name, value);
+    if (result != Markup::kOk)
+        ShowError("Unable to set AddrBkRecord Attributes", result);
+}
+
+void CNotesDatabase::SetAddrBkRecordAttribute(int uid, std::string_view name, int value) {
+    SetAddrBkRecordAttribute(uid, name, std::string_view(Markup::FormatInt(value)));
+}
+
+int CNotesDatabase::AddAddrBkGr() {
+    std::uint32_t highest = 0;
+    const bool any = addressGroups.HighestId(highest);
+    std::uint32_t next = any ? highest + 1 : 0;
+    if (next < 2)
+        next = 2;
+    const int gid = static_cast<int>(next);
+    addressGroups.Append("\r\n" + DatabaseTemplates::NewAddressGroup(gid));
+    return gid;
+}
+
+int CNotesDatabase::AddAddrBkRecord() {
+    std::uint32_t highest = 0;
+    const bool any = addressUsers.HighestId(highest);
+    std::uint32_t next = any ? highest + 1 : 0;
+    if (next < 1)
+        next = 1;
+    const int uid = static_cast<int>(next);
+    addressUsers.Append("\r\n" + DatabaseTemplates::NewContact(uid));
+    return uid;
+}
+
+void CNotesDatabase::DeleteAddrBkGr(int gid) {
+    SectionText::Element element;
+    const int found = addressGroups.Find(gid, element);
+    if (found != Markup::kOk) {
+        ShowError("DeleteAddrBkGr", found == Markup::kNoElement ? 2 : 1);
+        return;
+    }
+    addressGroups.Erase(element);
+}
+
+void CNotesDatabase::DeleteAddrBkRecord(int uid) {
+    SectionText::Element element;
+    const int found = addressUsers.Find(uid, element);
+    if (found != Markup::kOk) {
+        ShowError("DeleteAddrBkRecord", found == Markup::kNoElement ? 2 : 1);
+        return;
+    }
+    addressUsers.Erase(element);
+}
+
+std::vector<int> CNotesDatabase::ListAddrBkGroups() {
+    std::vector<int> ids;
+    addressGroups.ForEach([&](std::string_view group) {
+        ids.push_back(Markup::ToInt(Markup::ListedId(group, "gid")));
+        return true;
+    });
+    return ids;
+}
+
+std::vector<int> CNotesDatabase::ListAddrBkRecords(int gid) {
+    const std::string filter = Markup::AttributeText("gid", Markup::FormatInt(gid));
+    std::vector<int> ids;
+    addressUsers.ForEach([&](std::string_view contact) {
+        if (contact.find(filter) != std::string_view::npos)
+            ids.push_back(Markup::ToInt(Markup::ListedId(contact, "uid")));
+        return true;
+    });
+    return ids;
+}
+
+int CNotesDatabase::CountAddrBkRecords(int gid) {
+    return static_cast<int>(ListAddrBkRecords(gid).size());
+}
+
+int CNotesDatabase::FindAddrBkGrByName(std::string_view name) {
+    int gid = -1;
+    addressGroups.ForEach([&](std::string_view group) {
+        std::string value;
+        if (Markup::ReadAttributeValue(group, "gName", value) == Markup::kOk && value == name)
+            gid = Markup::ToInt(Markup::ListedId(group, "gid"));
+        return true;
+    });
+    return gid;
+}
+
+int CNotesDatabase::GetDefaultAddrBkGr() {
+    int gid = 1;
+    addressGroups.ForEach([&](std::string_view group) {
+        std::string value;
+        if (Markup::ReadAttributeValue(group, "gDef", value) == Markup::kOk && value == "default")
+            gid = Markup::ToInt(Markup::ListedId(group, "gid"));
+        return true;
+    });
+    return gid;
+}
+
+} // namespace zarpine
