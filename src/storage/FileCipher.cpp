@@ -2,7 +2,9 @@
 
 #include "platform/UserMessages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,13 +47,13 @@ constexpr int kCauseHardIo = 10;
 constexpr int kCauseSharingViolation = 11;
 constexpr int kCauseDiskFull = 13;
 
-// errno -> cause number. A missing file is "not found" when reading; when
-// creating, ENOENT means a folder of the path is missing, "bad path". A folder
-// given as the file is "access denied", as on the system the numbers come from.
-int CauseOf(int error, bool creating) {
+// errno -> cause number. ENOENT is "not found" when the file's folder exists
+// and "bad path" when it does not. A folder given as the file is "access
+// denied", as on the system the numbers come from.
+int CauseOf(int error, const QString& path) {
     switch (error) {
     case ENOENT:
-        return creating ? kCauseBadPath : kCauseFileNotFound;
+        return !path.isEmpty() && QFileInfo(path).absoluteDir().exists() ? kCauseFileNotFound : kCauseBadPath;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -126,14 +128,26 @@ bool ReportSetup(Setup setup) {
     return setup == Setup::Ok;
 }
 
-// Copies the plain bytes of `count` decrypted blocks, each up to its first NUL.
-void AppendPlain(const u8* plain, std::size_t count, std::string& text) {
-    for (std::size_t i = 0; i < count; ++i, plain += kBlock) {
-        const void* nul = std::memchr(plain, 0, kBlock);
+// Decrypts `count` blocks onto the end of text, keeping of each block the
+// bytes before its first NUL. Decrypts in place in the text and closes the
+// gaps afterwards, so a text without NULs is never copied again.
+void DecryptAppend(const Rijndael256& cipher, const u8* iv, const u8* blocks, std::size_t count,
+                   std::string& text) {
+    const std::size_t start = text.size();
+    text.resize(start + count * kBlock);
+    auto* plain = reinterpret_cast<u8*>(text.data()) + start;
+    cipher.DecryptEach(blocks, plain, count, iv);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const u8* block = plain + i * kBlock;
+        const void* nul = std::memchr(block, 0, kBlock);
         const std::size_t length =
-            nul ? static_cast<std::size_t>(static_cast<const u8*>(nul) - plain) : kBlock;
-        text.append(reinterpret_cast<const char*>(plain), length);
+            nul ? static_cast<std::size_t>(static_cast<const u8*>(nul) - block) : kBlock;
+        if (plain + kept != block)
+            std::memmove(plain + kept, block, length);
+        kept += length;
     }
+    text.resize(start + kept);
 }
 
 void TrimWhiteSpace(std::string& text) {
@@ -260,15 +274,19 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
     FileDescriptor file(
         ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (file.Get() < 0) {
-        ShowFileError("File open error %1", CauseOf(errno, true));
+        ShowFileError("File open error %1", CauseOf(errno, path));
         return false;
     }
     // An existing file keeps its mode through O_TRUNC; data files are the
-    // owner's alone. Where the file system has no modes this may fail: fine.
-    (void)::fchmod(file.Get(), S_IRUSR | S_IWUSR);
+    // owner's alone. Only regular files: a device named as the file keeps its
+    // mode. Where the file system has no modes this may fail: fine.
+    struct stat info {};
+    if (::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & 07777) != (S_IRUSR | S_IWUSR))
+        (void)::fchmod(file.Get(), S_IRUSR | S_IWUSR);
 
-    auto writeFailed = [] {
-        ShowFileError("File write error %1", CauseOf(errno, true));
+    auto writeFailed = [&path] {
+        ShowFileError("File write error %1", CauseOf(errno, path));
         return false;
     };
     std::vector<u8> chunk(std::min(kChunkBytes, text.size() + kBlock));
@@ -293,7 +311,7 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
     if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode))
         errno = EISDIR;
     if (file.Get() < 0 || S_ISDIR(info.st_mode)) {
-        ShowFileError("File open error %1", CauseOf(errno, false));
+        ShowFileError("File open error %1", CauseOf(errno, path));
         return false;
     }
 
@@ -315,7 +333,7 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
         for (;;) {
             const ssize_t got = ReadFull(file.Get(), chunk.data(), kChunkBytes);
             if (got < 0) {
-                const int cause = CauseOf(errno, false);
+                const int cause = CauseOf(errno, path);
                 text.clear();
                 ShowFileError("File read error %1", cause);
                 return false;
@@ -327,8 +345,7 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
                 ShowDamaged();
                 return false;
             }
-            cipher->DecryptEach(chunk.data(), chunk.data(), size / kBlock, iv);
-            AppendPlain(chunk.data(), size / kBlock, text);
+            DecryptAppend(*cipher, iv, chunk.data(), size / kBlock, text);
             if (size < kChunkBytes)
                 break;
         }
@@ -349,7 +366,12 @@ bool FileCipher::Encrypt(const std::string& text, std::string& blocks) const {
     if (MakeCipher(keyText, ivText, engine, cipher, iv) != Setup::Ok)
         return false;
     const std::size_t padded = (text.size() + kBlock - 1) / kBlock * kBlock;
-    blocks.assign(padded, ' ');
+    try {
+        blocks.assign(padded, ' ');
+    } catch (const std::bad_alloc&) {
+        blocks.clear();
+        return false;
+    }
     std::memcpy(blocks.data(), text.data(), text.size());
     auto* bytes = reinterpret_cast<u8*>(blocks.data());
     cipher->EncryptEach(bytes, bytes, padded / kBlock, iv);
@@ -364,14 +386,11 @@ bool FileCipher::Decrypt(const std::string& blocks, std::string& text) const {
     u8 iv[kBlock];
     if (MakeCipher(keyText, ivText, engine, cipher, iv) != Setup::Ok)
         return false;
-    text.reserve(blocks.size());
-    const auto* in = reinterpret_cast<const u8*>(blocks.data());
-    alignas(16) u8 plain[kBlock * 64];
-    for (std::size_t done = 0; done < blocks.size();) {
-        const std::size_t count = std::min<std::size_t>(64, (blocks.size() - done) / kBlock);
-        cipher->DecryptEach(in + done, plain, count, iv);
-        AppendPlain(plain, count, text);
-        done += count * kBlock;
+    try {
+        DecryptAppend(*cipher, iv, reinterpret_cast<const u8*>(blocks.data()), blocks.size() / kBlock, text);
+    } catch (const std::bad_alloc&) {
+        text.clear();
+        return false;
     }
     TrimWhiteSpace(text);
     return true;

@@ -89,12 +89,14 @@ struct Dec {
     static __m128i Last(__m128i x, __m128i k) { return _mm_aesdeclast_si128(x, k); }
 };
 
-// N blocks side by side, so the AES unit's latency is hidden.
+// N blocks side by side, so the AES unit's latency is hidden; the block loops
+// are unrolled so that the states stay in registers.
 template <typename Op, int N, bool XorBefore>
 inline void Blocks(const __m128i* rk, const u8* in, u8* out, __m128i iv0, __m128i iv1, __m128i blend,
                    __m128i shuffle) {
     __m128i a[N];
     __m128i b[N];
+#pragma GCC unroll 8
     for (int n = 0; n < N; ++n) {
         a[n] = Load(in + 32 * n);
         b[n] = Load(in + 32 * n + 16);
@@ -108,6 +110,7 @@ inline void Blocks(const __m128i* rk, const u8* in, u8* out, __m128i iv0, __m128
     for (int round = 1; round < kRounds; ++round) {
         const __m128i k0 = rk[2 * round];
         const __m128i k1 = rk[2 * round + 1];
+#pragma GCC unroll 8
         for (int n = 0; n < N; ++n) {
             const __m128i x = _mm_shuffle_epi8(_mm_blendv_epi8(a[n], b[n], blend), shuffle);
             const __m128i y = _mm_shuffle_epi8(_mm_blendv_epi8(b[n], a[n], blend), shuffle);
@@ -117,6 +120,7 @@ inline void Blocks(const __m128i* rk, const u8* in, u8* out, __m128i iv0, __m128
     }
     const __m128i k0 = rk[2 * kRounds];
     const __m128i k1 = rk[2 * kRounds + 1];
+#pragma GCC unroll 8
     for (int n = 0; n < N; ++n) {
         const __m128i x = _mm_shuffle_epi8(_mm_blendv_epi8(a[n], b[n], blend), shuffle);
         const __m128i y = _mm_shuffle_epi8(_mm_blendv_epi8(b[n], a[n], blend), shuffle);
