@@ -33,6 +33,10 @@ struct BadInput {
     const char16_t* text;
 };
 
+void PrintTo(const BadInput& input, std::ostream* os) {
+    *os << input.name;
+}
+
 class RtfReaderBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(RtfReaderBadInput, LoadsWhatCanBeRead) {
@@ -57,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"huge \\uc skips no more than a group", "{\\rtf1 {\\uc999999999\\u65 xyz}q}", u"Aq"},
         BadInput{"absurd \\bin length", "{\\rtf1 a\\bin999999999999999 bcd}", u"a"},
         BadInput{"negative \\bin length", "{\\rtf1 a\\bin-5 bc}", u"abc"},
-        BadInput{"\\bin data with braces", "{\\rtf1 a{\\pict\\bin4 }}{\\}b}c}", u"ac"},
+        BadInput{"\\bin data with braces", "{\\rtf1 a{\\pict\\bin4 }}{\\}b}c}", u"ab"},
         BadInput{"deep nesting", "{\\rtf1 " + Repeat("{", 200000) + "x" + Repeat("}", 200000) + "y}", u"xy"},
-        BadInput{"invalid hex escapes", "{\\rtf1 a\\'zzb\\'4}", u"azzb"},
+        BadInput{"invalid hex escapes", "{\\rtf1 a\\'zzb\\'4}", u"azzb4"},
         BadInput{"escape cut off", "{\\rtf1 a\\'", u"a"},
         BadInput{"backslash at the end", "{\\rtf1 a\\", u"a"},
         BadInput{"over-long control word", "{\\rtf1 a\\" + std::string(5000, 'x') + "12 b}", u"ab"},
-        BadInput{"control characters and NUL", std::string("{\\rtf1 a\x01\x00\x1f b}", 11), u"a b"},
+        BadInput{"control characters and NUL", std::string("{\\rtf1 a\x01\x00\x1f b}", 14), u"a b"},
         BadInput{"50 MB picture", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + std::string(50u << 20, '0') + "}}b}",
                  u"ab"},
         BadInput{"many fonts and colours",
