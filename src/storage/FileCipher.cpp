@@ -270,9 +270,11 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
     if (!ReportSetup(MakeCipher(keyText, ivText, engine, cipher, iv)))
         return false;
 
+    // O_NONBLOCK changes nothing for a disk file; a pipe named as the file
+    // fails or reads empty instead of hanging the program.
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor file(
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR));
     if (file.Get() < 0) {
         ShowFileError("File open error %1", CauseOf(errno, path));
         return false;
@@ -306,7 +308,7 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
 bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
     text.clear();
     const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode))
         errno = EISDIR;

@@ -17,6 +17,7 @@ namespace zarpine {
 // UserMessages; the in-memory forms show none.
 class FileCipher {
 public:
+    // Starts with the database role, the one of every load and save.
     FileCipher();
 
     // Loads the role's key text and IV text.
@@ -25,7 +26,8 @@ public:
     void SetKeyTexts(const std::string& keyHex, const std::string& ivHex);
 
     // Creates or truncates the file (owner-only), writes the blocks, flushes
-    // and syncs it to disk. False after its message was shown.
+    // and syncs it to disk. False after its message was shown. The key and IV
+    // texts are checked before the file is touched.
     bool EncryptTextToFile(const QString& path, const std::string& text);
     // Decrypts the file into text (NUL stop per piece, white space trimmed at
     // both ends). A file whose length is not a multiple of 32 is refused.

@@ -46,14 +46,18 @@ constexpr u32 Rotl32(u32 x, int n) {
 // cannot hide in them; the known-answer tests check the result.
 constexpr Tables MakeTables() {
     Tables t;
+    // Powers of the generator 3 give every non-zero element; its logarithms
+    // give the multiplicative inverse as 3^(255 - log x).
+    std::array<u8, 256> power{};
+    std::array<u8, 256> logarithm{};
+    u8 p = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[static_cast<std::size_t>(i)] = p;
+        logarithm[p] = static_cast<u8>(i);
+        p = static_cast<u8>(p ^ (p << 1) ^ ((p & 0x80) ? 0x1b : 0));
+    }
     for (int x = 0; x < 256; ++x) {
-        u8 inverse = 0;
-        for (int y = 1; y < 256 && x != 0; ++y) {
-            if (Mul(static_cast<u8>(x), static_cast<u8>(y)) == 1) {
-                inverse = static_cast<u8>(y);
-                break;
-            }
-        }
+        const u8 inverse = x == 0 ? 0 : power[(255 - logarithm[static_cast<std::size_t>(x)]) % 255];
         const u8 s = static_cast<u8>(inverse ^ Rotl8(inverse, 1) ^ Rotl8(inverse, 2) ^ Rotl8(inverse, 3) ^
                                      Rotl8(inverse, 4) ^ 0x63);
         t.sbox[static_cast<std::size_t>(x)] = s;

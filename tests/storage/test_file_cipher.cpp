@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace zarpine {
 namespace {
@@ -326,6 +327,19 @@ TEST_F(FileCipherTest, WrittenFilesAreTheOwnersAlone) {
     std::string text;
     ASSERT_TRUE(cipher.DecryptFileToText(existing, text));
     EXPECT_EQ(text, "replaced");
+}
+
+// A pipe given as the file (say, picked in an import dialog) must not hang the
+// program waiting for the other end.
+TEST_F(FileCipherTest, APipeNamedAsTheFileDoesNotHang) {
+    const QString path = folder.File(QStringLiteral("pipe.dat"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    FileCipher cipher;
+    EXPECT_FALSE(cipher.EncryptTextToFile(path, "x"));
+    EXPECT_EQ(OnlyBox(), "Error||File open error 1");
+    std::string text = "stale";
+    EXPECT_TRUE(cipher.DecryptFileToText(path, text));
+    EXPECT_EQ(text, "");
 }
 
 // A write the file system cuts short is a failure with its message, never a
