@@ -120,6 +120,11 @@ void CNotesDatabase::DropIndexes() {
     addressUsers.DropIndex();
 }
 
+bool CNotesDatabase::NotesIndexed() const {
+    std::lock_guard lock(dataLock);
+    return mainData.notes.IsIndexed();
+}
+
 bool CNotesDatabase::SplitInto(std::string_view text, NotesData& data, bool defaultCreation) {
     DatabaseText::NotesSections sections;
     const std::string message = DatabaseText::SplitNotes(text, sections);

@@ -194,6 +194,8 @@ public:
 
     // Keeps every section as one plain text (tests compare both forms).
     void DropIndexes();
+    // Whether the main notes section is kept cut into indexed elements.
+    bool NotesIndexed() const;
 
 private:
     struct NotesData {
