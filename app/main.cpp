@@ -3,6 +3,7 @@
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
 #include "shell/CNotesApp.h"
+#include "storage/CNotesDatabase.h"
 #include "ui/WidgetPresenter.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     zarpine::WidgetPresenter presenter;
     zarpine::UserMessages::SetPresenter(&presenter);
 
-    zarpine::CNotesApp notesApp(zarpine::Services::Registry());
+    zarpine::CNotesApp notesApp(zarpine::Services::Registry(), zarpine::CNotesDatabase::Instance());
     const int code = notesApp.Run();
     zarpine::UserMessages::SetPresenter(nullptr);
     return code;

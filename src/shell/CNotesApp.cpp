@@ -4,7 +4,9 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserMessages.h"
+#include "platform/SessionWatcher.h"
 #include "shell/CTrayWnd.h"
+#include "storage/CNotesDatabase.h"
 #include "shell/TrayMessages.h"
 
 #include <QApplication>
@@ -16,7 +18,7 @@ const QString kMutexName = QStringLiteral("ZarpineClientMutex");
 const QString kProductName = QStringLiteral("Zarpine");
 } // namespace
 
-CNotesApp::CNotesApp(IRegistry& reg) : registry(reg) {}
+CNotesApp::CNotesApp(IRegistry& reg, CNotesDatabase& db) : registry(reg), database(db) {}
 
 CNotesApp::~CNotesApp() = default;
 
@@ -46,14 +48,18 @@ CNotesApp::Init CNotesApp::Initialize() {
     helpFile = Paths::Join(Paths::ProgramFolder(), QStringLiteral("zarpine.chm"));
 
     // 4-6. The hidden tray window; a later copy's message reaches it.
-    tray = std::make_unique<CTrayWnd>(registry);
+    tray = std::make_unique<CTrayWnd>(registry, database);
     connect(instance.get(), &SingleInstance::MessageReceived, tray.get(),
             [this](unsigned msg, WParam w, LParam l) { PostMessage(tray.get(), msg, w, l); });
 
     // 7. Start-up.
     switch (tray->StartUp()) {
-    case CTrayWnd::kStartRun:
+    case CTrayWnd::kStartRun: {
+        // Logout, shutdown and SIGTERM end the program as "Exit" does.
+        auto* watcher = new SessionWatcher(tray.get());
+        connect(watcher, &SessionWatcher::EndSession, tray.get(), &CTrayWnd::ExitProgram);
         return Init::Run;
+    }
     case CTrayWnd::kStartFailed:
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
                                   QStringLiteral("Initialization error."), kIconExclamation);

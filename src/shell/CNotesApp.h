@@ -6,6 +6,7 @@
 
 namespace zarpine {
 
+class CNotesDatabase;
 class CTrayWnd;
 class IRegistry;
 class SingleInstance;
@@ -17,7 +18,7 @@ class CNotesApp : public QObject {
 public:
     enum class Init { Run, End };
 
-    explicit CNotesApp(IRegistry& registry);
+    CNotesApp(IRegistry& registry, CNotesDatabase& database);
     ~CNotesApp() override;
 
     // Everything before the message loop; End when the program must end now.
@@ -30,6 +31,7 @@ public:
 
 private:
     IRegistry& registry;
+    CNotesDatabase& database;
     std::unique_ptr<SingleInstance> instance;
     std::unique_ptr<CTrayWnd> tray;
     QString helpFile;

@@ -1,45 +1,566 @@
 #include "shell/CTrayWnd.h"
 
+#include "notes/CNote.h"
+#include "notes/CThread.h"
+#include "notes/NoteCommands.h"
+#include "notes/TitleFormat.h"
+#include "platform/IRegistry.h"
+#include "platform/Services.h"
+#include "platform/UserMessages.h"
+#include "resources/Resources.h"
+#include "shell/CTrayMenu.h"
+#include "shell/NoteArrangement.h"
+#include "shell/RandomNoteColors.h"
+#include "shell/TrayCommands.h"
 #include "shell/TrayMessages.h"
+#include "storage/CNotesDatabase.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <ctime>
+#include <random>
 
 namespace zarpine {
 
-CTrayWnd::CTrayWnd(IRegistry& registry) : QWidget(nullptr, Qt::Tool), folder(registry) {
-    setWindowTitle(QStringLiteral("Kestrane Zarpine"));
-    setObjectName(QStringLiteral("Kestrane Zarpine"));
-    Map(tray::kMsgTrayIcon, [this](WParam w, LParam l) { return OnTrayIcon(w, l); });
+namespace {
+
+constexpr int kGuestUid = 2;
+constexpr int kAdminUid = 1;
+constexpr int kIconNormal = 201;
+constexpr int kIconHidden = 202;
+const QString kTrayTitle = QStringLiteral("Kestrane Zarpine");
+// Autostart values that the maker's earlier products registered.
+const QString kOldAutostart[] = {QStringLiteral("Kestrane Stickers"), QStringLiteral("Kestrane Notes")};
+
+// What duplicating a note copies from its source.
+const char* const kDuplicated[] = {
+    "titleFontType", "bodyFontType", "title", "remindWav", "remindExe", "imagePath", "schedule", "xPos", "yPos",
+    "width", "height", "border", "titleFontColor", "titleBackColor", "bodyFontColor", "bodyBackColor", "alpha",
+    "priority", "isBody", "isEdit", "isTrans", "isAttachPanel", "time", "isReminder", "repeatEach", "remindTime",
+    "remindTime1", "remindTime2", "remindRepeat", "remindRepeatTimes", "remindRepeatInterval",
+    "remindRepeatInterval2", "remindAction", "remindFlashTimes", "remindFlashInterval", "expireTime"};
+
+void Warn(const QString& title, const QString& text) {
+    UserMessages::ShowMessage(nullptr, title, QString(), text, kIconExclamation);
+}
+
+} // namespace
+
+CTrayWnd::CTrayWnd(IRegistry& registry, CNotesDatabase& database)
+    : QWidget(nullptr, Qt::Tool), folder(registry), db(database) {
+    setWindowTitle(kTrayTitle);
+    setObjectName(kTrayTitle);
+    using namespace tray;
+    Map(kMsgTrayIcon, [this](WParam w, LParam l) { return OnTrayIcon(w, l); });
+    Map(kMsgDeleteNote, [this](WParam, LParam l) {
+        CThread* thread = FindNoteThread(reinterpret_cast<const CNote*>(l));
+        thread ? DeleteNoteThread(thread) : ReportMissingNote();
+        return LResult{0};
+    });
+    Map(kMsgDeleteNoteId, [this](WParam w, LParam) {
+        CThread* thread = FindNoteThread(static_cast<int>(w));
+        thread ? DeleteNoteThread(thread) : ReportMissingNote();
+        return LResult{0};
+    });
+    Map(kMsgHideNote, [this](WParam w, LParam) {
+        CThread* thread = FindNoteThread(static_cast<int>(w));
+        if (!thread) {
+            ReportMissingNote();
+            return LResult{0};
+        }
+        thread->Note()->ShowNote(false);
+        RefreshTrayIcon();
+        return LResult{1};
+    });
+    Map(kMsgShowNote, [this](WParam w, LParam) {
+        CThread* thread = FindNoteThread(static_cast<int>(w));
+        if (!thread) {
+            ReportMissingNote();
+            return LResult{0};
+        }
+        if (thread->Note()->attached &&
+            !UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
+                                    QStringLiteral("This Note is attached to File or Window, which is not opened. "
+                                                   "Do you want to Show it?"),
+                                    kIconQuestion))
+            return LResult{0};
+        thread->Note()->ShowNote(true);
+        SendMessage(thread->Note(), notecmd::kTopMost);
+        RefreshTrayIcon();
+        return LResult{1};
+    });
+    Map(kMsgRestoreNote, [this](WParam w, LParam) {
+        const int nid = static_cast<int>(w);
+        db.MarkNoteDeleted(nid, 0);
+        db.SetNoteAttribute(nid, "expireTime", 0);
+        StartNoteThread(nid, true);
+        RefreshTrayIcon();
+        return LResult{0};
+    });
+    Map(kMsgDuplicateNote, [this](WParam, LParam l) {
+        const int source = static_cast<int>(l);
+        const int nid = db.AddNote(db.GetNoteAttributeInt(source, "uid"), db.GetNoteAttributeInt(source, "gid"));
+        if (nid < 0)
+            return LResult{0};
+        for (const char* name : kDuplicated)
+            db.SetNoteAttribute(nid, name, db.GetNoteAttribute(source, name));
+        db.SetNoteBody(nid, db.GetNoteBody(source));
+        for (int fid : db.GetNoteAttachedFiles(source, CNotesDatabase::kAllAttachments))
+            db.AttachFileToNote(nid, db.GetNoteAttachedFiletype(source, fid),
+                                db.GetNoteAttachedFilename(source, fid));
+        if (CThread* thread = StartNoteThread(nid))
+            SendMessage(thread->Note(), notecmd::kBringToFront);
+        RefreshTrayIcon();
+        return LResult{0};
+    });
+    Map(kMsgAutoSaveChanged, [this](WParam, LParam) {
+        RestartAutoSave();
+        return LResult{0};
+    });
+    Map(cmd::kRefreshTrayIcon, [this](WParam, LParam) {
+        RefreshTrayIcon();
+        return LResult{0};
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        // The notes lifted by "Show All Notes" go back to their levels once
+        // the user activates another program's window.
+        if (state != Qt::ApplicationActive && raisedFlag) {
+            for (const auto& thread : noteThreads) {
+                CNote* note = thread->Note();
+                if (note->priority != 2)
+                    note->ApplyPriorityLevel();
+                note->raised = note->raisedClicked = false;
+            }
+            raisedFlag = false;
+        }
+    });
 }
 
 CTrayWnd::~CTrayWnd() = default;
 
 int CTrayWnd::StartUp() {
+    for (const QString& name : kOldAutostart)
+        Services::Registry().DeleteValue(RegistryScope::User, kRunKey, name);
+    db.Initialize();
     const DataFolder::Result prepared = folder.PrepareDataFolder();
     if (prepared == DataFolder::Result::Failure)
         return kStartFailed;
+    db.SetPaths(folder.dataFolder, folder.notesDbPath);
+    if (!LoadDatabases(prepared))
+        return kStartFailed;
     if (!folder.WriteVersionFile())
         return kStartFailed;
+    // The first-run dialog joins here with the users and security levels.
+
+    timerTitles = startTimer(1800);
+    timerTrayIcon = startTimer(60000);
+    RestartAutoSave();
+    securityLevel = db.GetPropertyInt("security");
+
+    trayIcon = std::make_unique<QSystemTrayIcon>(Resources::Icon(kIconNormal));
+    connect(trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseLeftDoubleClick);
+        else if (reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::Trigger)
+            PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown);
+    });
+    trayIcon->show();
+
+    const std::vector<int> nids = db.ListNotes();
+    for (size_t i = 0; i < nids.size(); ++i) {
+        auto thread = std::make_unique<CThread>(db, nids[i], this);
+        thread->applyPriority = true;
+        thread->openedAtStartUp = true;
+        thread->lastOfBatch = i + 1 == nids.size();
+        CThread* started = thread.get();
+        noteThreads.push_back(std::move(thread));
+        started->InitInstance();
+    }
+    // Global hot keys and the receiving server start here.
+
+    menu = std::make_unique<CTrayMenu>([this](int id) { OnCommand(id); });
+    RefreshTrayIcon();
+    ready = true;
     return kStartRun;
 }
 
+bool CTrayWnd::LoadDatabases(DataFolder::Result prepared) {
+    if (prepared == DataFolder::Result::VersionChanged)
+        return db.CreateDefaultNotesDatabase(folder.notesDbPath) &&
+               db.CreateDefaultAddressBook(folder.addressBookPath);
+    // The save file is the fall-back; recovery from backups joins here.
+    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true))
+        return false;
+    return db.LoadAddressBook();
+}
+
+void CTrayWnd::RestartAutoSave() {
+    if (timerAutoSave)
+        killTimer(timerAutoSave);
+    const int minutes = std::clamp(db.GetPropertyInt("autoSave"), 1, 24 * 60);
+    timerAutoSave = startTimer(minutes * 60000);
+}
+
+void CTrayWnd::ExitProgram() {
+    if (exiting)
+        return;
+    exiting = true;
+    if (trayIcon)
+        trayIcon->hide();
+    trayIcon.reset();
+    menu.reset();
+    for (const auto& thread : noteThreads) {
+        SendMessage(thread->Note(), notecmd::kStoreBody);
+        thread->Note()->closing = true;
+    }
+    for (const auto& thread : noteThreads)
+        thread->ExitInstance();
+    noteThreads.clear();
+    // Backups join here.
+    if (db.IsLoaded())
+        db.SaveNotesDatabase();
+    Q_EMIT Exited();
+    QCoreApplication::quit();
+}
+
 LResult CTrayWnd::OnTrayIcon(WParam wParam, LParam lParam) {
-    if (wParam != tray::kTrayIconId)
+    if (!ready || wParam != tray::kTrayIconId || modalBusy)
         return 0;
-    if (lParam == tray::kMouseRightDown)
+    if (lParam == tray::kMouseLeftDoubleClick)
+        CreateNewNote(1);
+    else if (lParam == tray::kMouseRightDown)
         OpenTrayMenu();
     return 0;
 }
 
+void CTrayWnd::PrepareTrayMenu() {
+    menu->SetItemText(cmd::kHelp, QStringLiteral("Help   -   "));
+    menu->SetItemText(cmd::kExit, QStringLiteral("Exit   -   "));
+    QMenu* gotoPopup = menu->GotoPopup();
+    QMenu* showHide = menu->ShowHidePopup();
+    gotoPopup->clear();
+    showHide->clear();
+    menu->AddCommand(showHide, cmd::kShowAllEntry, QStringLiteral("Show all\t"));
+    menu->AddCommand(showHide, cmd::kHideAllEntry, QStringLiteral("Hide all\t"));
+    if (!noteThreads.empty())
+        showHide->addSeparator();
+    for (size_t i = 0; i < noteThreads.size(); ++i) {
+        CNote* note = noteThreads[i]->Note();
+        const QString title = db.GetNoteAttribute(note->nid, "title").empty()
+                                  ? QStringLiteral(" ")
+                                  : QString::fromStdString(db.GetNoteAttribute(note->nid, "title"));
+        const bool attached = db.IsNoteAttached(note->nid);
+        const int checked = attached ? 64 : 63;
+        const int unchecked = attached ? 66 : 65;
+        for (QAction* action : {menu->AddCommand(gotoPopup, cmd::kGotoFirst + static_cast<int>(i), title),
+                                menu->AddCommand(showHide, cmd::kShowHideFirst + static_cast<int>(i), title)})
+            action->setIcon(Resources::Icon(note->isVisible() ? checked : unchecked));
+    }
+    // Entries whose features have not arrived yet stay visible but disabled.
+    for (int id : {cmd::kAdministrativeTools, cmd::kDefaultSettings, cmd::kNewNoteInGroup, cmd::kSearch,
+                   cmd::kRecycleBin, cmd::kDeleteNotes, cmd::kImport, cmd::kExport, cmd::kNotesGroups,
+                   cmd::kAddressBook, cmd::kAbout, cmd::kCheckVersion}) {
+        if (QAction* action = menu->Action(id))
+            action->setEnabled(false);
+    }
+}
+
 void CTrayWnd::OpenTrayMenu() {
     ++trayMenuRequests;
+    PrepareTrayMenu();
     if (QApplication::platformName() == QStringLiteral("offscreen"))
         return;
-    QMenu menu;
-    menu.addAction(QStringLiteral("Exit"), qApp, &QApplication::quit);
-    menu.exec(QCursor::pos());
+    // Bottom-right corner at the cursor, unfolding up and to the left.
+    const QSize size = menu->sizeHint();
+    menu->popup(QCursor::pos() - QPoint(size.width(), size.height()));
+    menu->activateWindow();
+}
+
+void CTrayWnd::OnCommand(int id) {
+    if (id >= cmd::kGotoFirst && id < cmd::kGotoFirst + static_cast<int>(noteThreads.size())) {
+        CNote* note = noteThreads[static_cast<size_t>(id - cmd::kGotoFirst)]->Note();
+        if (!note->isVisible()) {
+            if (note->attached &&
+                !UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
+                                        QStringLiteral("This Note is attached to File or associate with Window, "
+                                                       "which is not opened. Do you want to Goto it?"),
+                                        kIconQuestion))
+                return;
+            note->ShowNote(true);
+        }
+        note->ShowNote(true);
+        SendMessage(note, notecmd::kGoToNote);
+        RefreshTrayIcon();
+        return;
+    }
+    if (id >= cmd::kShowHideFirst && id < cmd::kShowHideFirst + static_cast<int>(noteThreads.size())) {
+        CNote* note = noteThreads[static_cast<size_t>(id - cmd::kShowHideFirst)]->Note();
+        if (note->isVisible()) {
+            note->ShowNote(false);
+        } else {
+            if (note->attached &&
+                !UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
+                                        QStringLiteral("This Note is attached to File or associate with Window, "
+                                                       "which is not opened. Do you want to Show it?"),
+                                        kIconQuestion))
+                return;
+            note->ShowNote(true);
+            SendMessage(note, notecmd::kBringToFront);
+        }
+        RefreshTrayIcon();
+        return;
+    }
+    switch (id) {
+    case cmd::kShowAllNotes:
+    case cmd::kShowAllEntry:
+        ShowAllNotes();
+        break;
+    case cmd::kHideAllNotes:
+    case cmd::kHideAllEntry:
+        HideAllNotes();
+        break;
+    case cmd::kCascade:
+        Cascade();
+        break;
+    case cmd::kMinimizeAll:
+        MinimizeAll();
+        break;
+    case cmd::kNewNote:
+        CreateNewNote(1);
+        break;
+    case cmd::kSaveAll:
+        SaveAll();
+        break;
+    case cmd::kHelp:
+        Services::ShellOpen().OpenDocument(folder.dataFolder.isEmpty()
+                                               ? QString()
+                                               : QApplication::applicationDirPath() + QStringLiteral("/zarpine.chm"));
+        break;
+    case cmd::kExit:
+        ExitProgram();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTrayWnd::CreateNewNote(int kind) {
+    modalBusy = true;
+    int owner = kGuestUid;
+    int group = db.GetDefaultGroup();
+    if (securityLevel != 0 || kind != 1) {
+        // Identification comes with the users and security levels.
+        Warn(QStringLiteral("Warning"), QStringLiteral("User identification failed."));
+        modalBusy = false;
+        return;
+    }
+    if (db.CountUserNotes(owner) >= db.GetUserAttributeInt(owner, "maxNotes")) {
+        Warn(QStringLiteral("Attention"), QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
+        modalBusy = false;
+        return;
+    }
+    const int nid = db.AddNote(owner, group);
+    if (nid < 0) {
+        modalBusy = false;
+        return;
+    }
+    if (db.GetPropertyInt("isRandomColors") != 0) {
+        std::minstd_rand engine(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
+        const NoteColors colors = RandomNoteColors::Make([&engine] { return static_cast<int>(engine() & 0x7fff); });
+        db.SetNoteAttribute(nid, "titleBackColor", std::to_string(colors.titleBackColor));
+        db.SetNoteAttribute(nid, "titleFontColor", std::to_string(colors.titleFontColor));
+        db.SetNoteAttribute(nid, "bodyBackColor", std::to_string(colors.bodyBackColor));
+        db.SetNoteAttribute(nid, "bodyFontColor", std::to_string(colors.bodyFontColor));
+    }
+    const std::time_t now = std::time(nullptr);
+    db.SetNoteAttribute(nid, "time", std::to_string(now));
+    db.SetNoteAttribute(nid, "title",
+                        TitleFormat::DefaultTitle(db.GetProperty("TitleText"), db.GetPropertyInt("TitleDefaults"),
+                                                  db.GetPropertyInt("TitleOrder") != 0, now));
+    db.SetNoteAttribute(nid, "border", db.GetPropertyInt("border"));
+    db.SetNoteAttribute(nid, "isPassNote", 0);
+    if (CThread* thread = StartNoteThread(nid))
+        SendMessage(thread->Note(), notecmd::kBringToFront);
+    RefreshTrayIcon();
+    db.SaveNotesDatabase();
+    modalBusy = false;
+}
+
+CThread* CTrayWnd::StartNoteThread(int nid, bool applyPriority) {
+    auto thread = std::make_unique<CThread>(db, nid, this);
+    thread->applyPriority = applyPriority;
+    CThread* started = thread.get();
+    noteThreads.push_back(std::move(thread));
+    started->InitInstance();
+    return started;
+}
+
+CThread* CTrayWnd::FindNoteThread(int nid) const {
+    for (const auto& thread : noteThreads) {
+        if (thread->Nid() == nid)
+            return thread.get();
+    }
+    return nullptr;
+}
+
+CThread* CTrayWnd::FindNoteThread(const CNote* note) const {
+    for (const auto& thread : noteThreads) {
+        if (thread->Note() == note)
+            return thread.get();
+    }
+    return nullptr;
+}
+
+void CTrayWnd::ReportMissingNote() {
+    UserMessages::ShowMessage(this, QStringLiteral("Error"), QString(),
+                              QStringLiteral("Unable to find address of Note in threads list"), kIconExclamation);
+    RefreshTrayIcon();
+}
+
+void CTrayWnd::RemoveNoteThread(CThread* thread) {
+    const auto it = std::find_if(noteThreads.begin(), noteThreads.end(),
+                                 [thread](const auto& entry) { return entry.get() == thread; });
+    if (it == noteThreads.end())
+        return;
+    std::unique_ptr<CThread> removed = std::move(*it);
+    noteThreads.erase(it);
+    removed->ExitInstance();
+}
+
+void CTrayWnd::DeleteNoteThread(CThread* thread) {
+    const int nid = thread->Nid();
+    SendMessage(thread->Note(), notecmd::kStopAlarmSound);
+    if (db.GetPropertyInt("deleteMode") != 0)
+        db.MarkNoteDeleted(nid, 1);
+    else
+        db.DeleteNote(nid);
+    RemoveNoteThread(thread);
+    RefreshTrayIcon();
+}
+
+void CTrayWnd::RefreshTrayIcon() {
+    if (exiting)
+        return;
+    const int total = static_cast<int>(noteThreads.size());
+    const int hidden = static_cast<int>(std::count_if(noteThreads.begin(), noteThreads.end(), [](const auto& t) {
+        return t->started && !t->Note()->isVisible();
+    }));
+    trayTip = QStringLiteral("%1\r\nTotal: %2\r\nShown: %3\r\nHidden: %4")
+                  .arg(kTrayTitle)
+                  .arg(total)
+                  .arg(total - hidden)
+                  .arg(hidden);
+    if (hidden > 0 && !hiddenIcon)
+        hiddenIcon = true;
+    else if (hidden == 0 && hiddenIcon)
+        hiddenIcon = false;
+    if (trayIcon) {
+        trayIcon->setIcon(Resources::Icon(hiddenIcon ? kIconHidden : kIconNormal));
+        QString shown = trayTip;
+        trayIcon->setToolTip(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+}
+
+QRect CTrayWnd::DesktopArea() const {
+    QRect area;
+    for (const QScreen* screen : QGuiApplication::screens())
+        area = area.united(screen->availableGeometry());
+    return area;
+}
+
+void CTrayWnd::ShowAllNotes() {
+    for (const auto& thread : noteThreads) {
+        CNote* note = thread->Note();
+        note->raised = true;
+        if (!note->isVisible())
+            note->ShowNote(true);
+        SendMessage(note, notecmd::kTopMost);
+    }
+    raisedFlag = true;
+    RefreshTrayIcon();
+}
+
+void CTrayWnd::HideAllNotes() {
+    for (const auto& thread : noteThreads)
+        thread->Note()->ShowNote(false);
+    RefreshTrayIcon();
+}
+
+void CTrayWnd::Cascade() {
+    const auto places = NoteArrangement::Cascade(DesktopArea().size(), static_cast<int>(noteThreads.size()));
+    if (!places) {
+        Warn(QStringLiteral("Warning"), QStringLiteral("Can't cascade notes.\nScreen resolution is to small."));
+        return;
+    }
+    for (size_t i = 0; i < noteThreads.size(); ++i) {
+        CNote* note = noteThreads[i]->Note();
+        const QRect r = (*places)[i].translated(DesktopArea().topLeft());
+        db.SetNoteAttribute(note->nid, "xPos", r.x());
+        db.SetNoteAttribute(note->nid, "yPos", r.y());
+        db.SetNoteAttribute(note->nid, "width", r.width());
+        db.SetNoteAttribute(note->nid, "height", r.height());
+        note->raised = true;
+        if (!note->isVisible())
+            note->ShowNote(true);
+        SendMessage(note, notecmd::kRestoreGeometry);
+    }
+    raisedFlag = true;
+    RefreshTrayIcon();
+}
+
+void CTrayWnd::MinimizeAll() {
+    const auto places = NoteArrangement::MinimizeAll(DesktopArea().size(), static_cast<int>(noteThreads.size()));
+    if (!places) {
+        Warn(QStringLiteral("Warning"), QStringLiteral("Can't process.\nScreen resolution is to small."));
+        return;
+    }
+    for (size_t i = 0; i < noteThreads.size(); ++i) {
+        CNote* note = noteThreads[i]->Note();
+        const QRect r = (*places)[i].translated(DesktopArea().topLeft());
+        db.SetNoteAttribute(note->nid, "xPos", r.x());
+        db.SetNoteAttribute(note->nid, "yPos", r.y());
+        db.SetNoteAttribute(note->nid, "width", r.width());
+        note->raised = true;
+        if (!note->isVisible())
+            note->ShowNote(true);
+        SendMessage(note, notecmd::kTitleOnlyAtPlace);
+    }
+    raisedFlag = true;
+    RefreshTrayIcon();
+}
+
+void CTrayWnd::SaveAll() {
+    for (const auto& thread : noteThreads) {
+        if (db.GetNoteAttributeInt(thread->Nid(), "isDeleted") == 0)
+            SendMessage(thread->Note(), notecmd::kStoreBody);
+    }
+    db.SaveNotesDatabase();
+    db.SaveAddressBook();
+}
+
+void CTrayWnd::RefreshWindowTitles() {
+    windowTitles = Services::Desktop().VisibleWindowTitles();
+}
+
+void CTrayWnd::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timerTitles)
+        RefreshWindowTitles();
+    else if (event->timerId() == timerTrayIcon)
+        RefreshTrayIcon();
+    else if (event->timerId() == timerAutoSave)
+        SaveAll();
+}
+
+void CTrayWnd::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
 }
 
 } // namespace zarpine

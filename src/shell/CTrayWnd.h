@@ -3,10 +3,21 @@
 #include "platform/MessageTarget.h"
 #include "shell/DataFolder.h"
 
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QSystemTrayIcon;
 
 namespace zarpine {
 
+class CNote;
+class CNotesDatabase;
+class CThread;
+class CTrayMenu;
 class IRegistry;
 
 // The hidden tray window: owner of the tray icon and menu, the note
@@ -17,23 +28,81 @@ public:
     static constexpr int kStartFailed = 0;
     static constexpr int kStartRun = 1;
     static constexpr int kStartQuiet = 2;
+    static constexpr int kTimerTitles = 21;
+    static constexpr int kTimerTrayIcon = 3;
+    static constexpr int kTimerAutoSave = 9;
 
-    explicit CTrayWnd(IRegistry& registry);
+    CTrayWnd(IRegistry& registry, CNotesDatabase& database);
     ~CTrayWnd() override;
 
     // Brings the program up; 0 failed, 1 run the message loop, 2 end quietly.
     int StartUp();
+    // Stores every note, saves the database and ends the program.
+    void ExitProgram();
+
+    // kind 1: "New Note", kind 2: "New Note in selected Group".
+    void CreateNewNote(int kind);
+    void RefreshTrayIcon();
+    CThread* StartNoteThread(int nid, bool applyPriority = false);
+    CThread* FindNoteThread(int nid) const;
+    CThread* FindNoteThread(const CNote* note) const;
+    void ShowAllNotes();
+    void HideAllNotes();
+    void Cascade();
+    void MinimizeAll();
+    void SaveAll();
+    // Handles a tray menu command.
+    void OnCommand(int id);
 
     DataFolder& Folder() { return folder; }
+    const std::vector<std::unique_ptr<CThread>>& NoteThreads() const { return noteThreads; }
+    bool IsReady() const { return ready; }
+    bool IsExiting() const { return exiting; }
+    QString TrayTip() const { return trayTip; }
+    bool HiddenIcon() const { return hiddenIcon; }
     // How often the tray menu was asked for (a click or a second start).
     int TrayMenuRequests() const { return trayMenuRequests; }
+    CTrayMenu* Menu() const { return menu.get(); }
+    QStringList WindowTitles() const { return windowTitles; }
+    // Prepares the tray menu's entries as opening it does.
+    void PrepareTrayMenu();
+
+    bool modalBusy = false;
+
+Q_SIGNALS:
+    void Exited();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     LResult OnTrayIcon(WParam wParam, LParam lParam);
     void OpenTrayMenu();
+    bool LoadDatabases(DataFolder::Result prepared);
+    void DeleteNoteThread(CThread* thread);
+    void RemoveNoteThread(CThread* thread);
+    void ReportMissingNote();
+    void RefreshWindowTitles();
+    void RestartAutoSave();
+    QRect DesktopArea() const;
 
     DataFolder folder;
+    CNotesDatabase& db;
+    std::vector<std::unique_ptr<CThread>> noteThreads;
+    std::unique_ptr<QSystemTrayIcon> trayIcon;
+    std::unique_ptr<CTrayMenu> menu;
+    QStringList windowTitles;
+    QString trayTip;
+    bool ready = false;
+    bool exiting = false;
+    bool raisedFlag = false;
+    bool hiddenIcon = false;
+    int securityLevel = 0;
     int trayMenuRequests = 0;
+    int timerTitles = 0;
+    int timerTrayIcon = 0;
+    int timerAutoSave = 0;
 };
 
 } // namespace zarpine

@@ -4,8 +4,7 @@ source "$(dirname "$0")/lib.sh"
 
 "$ZARPINE" >"$E2E_WORK/first.log" 2>&1 &
 first=$!
-wait_until 20 test -S "$XDG_RUNTIME_DIR/ZarpineClientMutex.sock" || fail "the first copy did not start"
-test -f "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || fail "no version file"
+wait_until 20 test -f "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || { cat "$E2E_WORK/first.log"; fail "the first copy did not start"; }
 grep -qx '###9.3###1###' "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || fail "wrong version line"
 
 timeout 20 "$ZARPINE" >"$E2E_WORK/second.log" 2>&1 || fail "the second copy did not end cleanly"
@@ -16,4 +15,6 @@ if xdotool search --name "already running" >/dev/null 2>&1; then fail "a box was
 
 kill -TERM "$first"
 wait "$first" || true
+
+test -f "$XDG_DATA_HOME/Kestrane/Zrp/sticker.dat" || fail "SIGTERM did not save the database"
 echo "single instance: ok"

@@ -3,6 +3,7 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/CTrayWnd.h"
+#include "storage/CNotesDatabase.h"
 
 #include "support/TempFolder.h"
 
@@ -26,7 +27,8 @@ TEST(NotesApp, MissingInstallationEndsWithItsMessage) {
     test::TempFolder temp;
     ScriptedMessages boxes;
     MemoryRegistry registry;
-    CNotesApp app(registry);
+    CNotesDatabase db;
+    CNotesApp app(registry, db);
     EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
@@ -39,9 +41,10 @@ TEST(NotesApp, SecondStartOpensTheFirstCopysTrayMenuSilently) {
     ScriptedMessages boxes;
     MemoryRegistry registry;
     Install(registry, temp);
-    CNotesApp first(registry);
+    CNotesDatabase db;
+    CNotesApp first(registry, db);
     ASSERT_EQ(first.Initialize(), CNotesApp::Init::Run);
-    CNotesApp second(registry);
+    CNotesApp second(registry, db);
     EXPECT_EQ(second.Initialize(), CNotesApp::Init::End);
     EXPECT_TRUE(boxes.Shown().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(first.TrayWindow()->TrayMenuRequests(), 1, 3000);
@@ -54,7 +57,8 @@ TEST(NotesApp, StartUpFailureSaysInitializationError) {
     Install(registry, temp);
     // A version file that is a folder cannot be opened.
     QDir().mkpath(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Kestrane/Zrp/version.dat")));
-    CNotesApp app(registry);
+    CNotesDatabase db;
+    CNotesApp app(registry, db);
     EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
     ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Initialization error.")});
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));

@@ -1,0 +1,43 @@
+#include "notes/CThread.h"
+
+#include "notes/CNote.h"
+#include "notes/NoteCommands.h"
+#include "storage/CNotesDatabase.h"
+
+namespace zarpine {
+
+CThread::CThread(CNotesDatabase& database, int noteId, QObject* trayWindow)
+    : db(database), nid(noteId), tray(trayWindow) {}
+
+CThread::~CThread() {
+    if (!exited)
+        ExitInstance();
+}
+
+bool CThread::InitInstance() {
+    note = std::make_unique<CNote>(db, nid, tray);
+    note->InitFromRecord();
+    // Notes opened at start-up follow showNotesMode and isHidden; later ones show.
+    if (!note->attached) {
+        const int mode = db.GetPropertyInt("showNotesMode");
+        const bool hidden = db.GetNoteAttributeInt(nid, "isHidden") != 0;
+        if (mode == 1 || (mode == 0 && !hidden) || !openedAtStartUp)
+            note->ShowNote(true);
+    }
+    if (applyPriority)
+        note->ApplyPriorityLevel();
+    ready = true;
+    started = true;
+    if (lastOfBatch)
+        PostMessage(tray, notecmd::kTrayRefreshIcon);
+    return true;
+}
+
+void CThread::ExitInstance() {
+    if (note)
+        note->closing = true;
+    note.reset();
+    exited = true;
+}
+
+} // namespace zarpine

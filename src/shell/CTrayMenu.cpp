@@ -1,0 +1,140 @@
+#include "shell/CTrayMenu.h"
+
+#include "resources/Resources.h"
+#include "shell/TrayCommands.h"
+#include "shell/TrayMenuStyle.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace zarpine {
+
+namespace {
+constexpr const char* kIdProperty = "commandId";
+}
+
+CTrayMenu::CTrayMenu(CommandHandler commandHandler) : handler(std::move(commandHandler)) {
+    setStyle(new TrayMenuStyle);
+    style()->setParent(this);
+    items.reserve(32);
+
+    QAction* header = addAction(QString());
+    header->setEnabled(false);
+    items.push_back({true, QString(), false, 0, false});
+
+    QMenu* properties = new QMenu(this);
+    AddCommand(properties, cmd::kAdministrativeTools, QStringLiteral("Administrative tools"));
+    AddCommand(properties, cmd::kDefaultSettings, QStringLiteral("Default settings"));
+    AddSubmenu(properties, QStringLiteral("Properties"), 646);
+
+    notesPopup = new QMenu(this);
+    AddCommand(notesPopup, cmd::kShowAllNotes, QStringLiteral("Show All Notes\t"));
+    AddCommand(notesPopup, cmd::kHideAllNotes, QStringLiteral("Hide All Notes\t"));
+    notesPopup->addSeparator();
+    QMenu* arrange = notesPopup->addMenu(QStringLiteral("Arrange All Notes"));
+    AddCommand(arrange, cmd::kCascade, QStringLiteral("Cascade"));
+    AddCommand(arrange, cmd::kMinimizeAll, QStringLiteral("Minimize All"));
+    notesPopup->addSeparator();
+    AddCommand(notesPopup, cmd::kNewNote, QStringLiteral("New Note\t"));
+    AddCommand(notesPopup, cmd::kNewNoteInGroup, QStringLiteral("New Note in Selected Group\t"));
+    notesPopup->addSeparator();
+    gotoPopup = notesPopup->addMenu(QStringLiteral("Goto"));
+    showHidePopup = notesPopup->addMenu(QStringLiteral("Show/Hide"));
+    AddSubmenu(notesPopup, QStringLiteral("Notes"), 649);
+
+    AddMain(cmd::kSearch, QStringLiteral("Search"), 652);
+    AddMain(cmd::kRecycleBin, QStringLiteral("Recycle Bin"), 650);
+    AddMain(cmd::kDeleteNotes, QStringLiteral("Delete Notes"), 643);
+    AddSeparator();
+    AddMain(cmd::kImport, QStringLiteral("Import"), 657);
+    AddMain(cmd::kExport, QStringLiteral("Export"), 654);
+    AddSeparator();
+    AddMain(cmd::kNotesGroups, QStringLiteral("Notes Groups"), 660);
+    AddSeparator();
+    AddMain(cmd::kAddressBook, QStringLiteral("Address Book"), 659);
+    AddSeparator();
+    AddMain(cmd::kSaveAll, QStringLiteral("Save All"), 665);
+    AddSeparator();
+    AddMain(cmd::kAbout, QStringLiteral("About"), 642);
+    AddMain(cmd::kHelp, QStringLiteral("Help"), 645);
+    AddMain(cmd::kCheckVersion, QStringLiteral("Check the latest version"), 662);
+    AddSeparator();
+    AddMain(cmd::kExit, QStringLiteral("Exit"), 644);
+}
+
+CTrayMenu::~CTrayMenu() = default;
+
+QAction* CTrayMenu::AddCommand(QMenu* popup, int id, const QString& text) {
+    QAction* action = popup->addAction(text);
+    action->setProperty(kIdProperty, id);
+    connect(action, &QAction::triggered, this, [this, id] { handler(id); });
+    return action;
+}
+
+QAction* CTrayMenu::AddMain(int id, const QString& text, int picture) {
+    QAction* action = AddCommand(this, id, text);
+    action->setIcon(Resources::Icon(picture));
+    items.push_back({false, text, true, picture, false});
+    return action;
+}
+
+QAction* CTrayMenu::AddSubmenu(QMenu* popup, const QString& text, int picture) {
+    popup->setTitle(text);
+    QAction* action = addMenu(popup);
+    action->setIcon(Resources::Icon(picture));
+    items.push_back({false, text, true, picture, false});
+    return action;
+}
+
+void CTrayMenu::AddSeparator() {
+    addSeparator();
+    items.push_back({false, QString(), false, 0, true});
+}
+
+QAction* CTrayMenu::Action(int id) const {
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->property(kIdProperty).toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+TrayMenuItem* CTrayMenu::ItemOf(int id) {
+    const QList<QAction*> entries = actions();
+    for (qsizetype i = 0; i < entries.size() && i < static_cast<qsizetype>(items.size()); ++i) {
+        if (entries[i]->property(kIdProperty).toInt() == id)
+            return &items[static_cast<size_t>(i)];
+    }
+    return nullptr;
+}
+
+void CTrayMenu::SetItemText(int id, const QString& text) {
+    if (TrayMenuItem* item = ItemOf(id))
+        item->text = text;
+    if (QAction* action = Action(id))
+        action->setText(text);
+}
+
+void CTrayMenu::paintEvent(QPaintEvent* event) {
+    QMenu::paintEvent(event);
+    // The side banner below the header, reading upward from the bottom.
+    QPainter painter(this);
+    const QRect banner(0, TrayMenuStyle::kHeaderHeight, TrayMenuStyle::kBannerWidth,
+                       height() - TrayMenuStyle::kHeaderHeight);
+    QLinearGradient gradient(banner.topLeft(), banner.bottomLeft());
+    gradient.setColorAt(0, TrayMenuStyle::kDark);
+    gradient.setColorAt(1, TrayMenuStyle::kLight);
+    painter.fillRect(banner, gradient);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setItalic(true);
+    font.setPixelSize(18);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.translate(0, height());
+    painter.rotate(-90);
+    painter.drawText(QRect(0, 0, banner.height(), TrayMenuStyle::kBannerWidth - 1),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral(" Kestrane   Zarpine"));
+}
+
+} // namespace zarpine
