@@ -1,0 +1,69 @@
+#include "network/NoteRequestHandler.h"
+
+#include "network/NetMessages.h"
+#include "network/NoticeGate.h"
+#include "network/ReceivedNoteFile.h"
+#include "platform/IMessagePresenter.h"
+#include "platform/MessageTarget.h"
+
+#include <QFile>
+
+namespace zarpine {
+
+QString NoteRequestHandler::Dotted(std::uint32_t address) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg((address >> 24) & 0xFFu)
+        .arg((address >> 16) & 0xFFu)
+        .arg((address >> 8) & 0xFFu)
+        .arg(address & 0xFFu);
+}
+
+TransferAnswer NoteRequestHandler::Handle(const TransferRequest& request, std::uint32_t peerAddress) {
+    switch (request.kind) {
+    case WireFormat::kKindVersion:
+        return {WireFormat::kStatusVersion, WireFormat::kProgramVersion, {}};
+    case WireFormat::kKindNote:
+        return HandleNote(request, peerAddress);
+    default:
+        // Unknown kinds are echoed and nothing else happens.
+        return {request.kind, 0, {}};
+    }
+}
+
+TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, std::uint32_t peerAddress) {
+    TransferAnswer answer{WireFormat::kStatusRefused, 0, {}};
+    if (!setup.findUser || setup.findUser(request.login, request.password) == -1) {
+        answer.status = WireFormat::kStatusBadLogin;
+        return answer;
+    }
+    if (request.version < WireFormat::kLowestAcceptedVersion) {
+        // Shown on the GUI thread; the connection gets its answer at once.
+        if (setup.notices)
+            setup.notices->Show(QStringLiteral("Warning"), QString(),
+                                QString::fromLatin1(kOldVersionText).arg(Dotted(peerAddress)),
+                                kIconExclamation);
+        return answer;
+    }
+    std::string_view noteFile;
+    if (!WireFormat::NoteFileOf(request.payload, noteFile) || noteFile.empty())
+        return answer; // nothing that could be a note file: refused, nothing stored
+    const QDateTime now = setup.clock ? setup.clock() : QDateTime::currentDateTime();
+    std::int32_t number = ReceivedNoteFile::ReceiveNumber(now);
+    if (!ReceivedNoteFile::Write(setup.dataFolder, number, noteFile)) {
+        // The note is lost: say so here, and tell the sender it was not taken.
+        if (setup.notices)
+            setup.notices->Show(QStringLiteral("Error"), QString(), QString::fromLatin1(kCannotSaveText),
+                                kIconExclamation);
+        return answer;
+    }
+    if (!PostMessage(setup.tray.data(), net::kMsgNoteReceived, static_cast<WParam>(peerAddress),
+                     static_cast<LParam>(number))) {
+        // Without a tray window nobody would ever import or remove the file.
+        QFile::remove(ReceivedNoteFile::PathOf(setup.dataFolder, number));
+        return answer;
+    }
+    answer.status = WireFormat::kStatusNoteTaken;
+    return answer;
+}
+
+} // namespace zarpine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+namespace zarpine {
+
+// The receiver's temporary copy of a received note file: "temp" + receive
+// number + ".dat" in the data folder, where the receive number is the local
+// time's 14 digits ("%Y%m%d%H%M%S") kept in 32 bits and taken as signed.
+class ReceivedNoteFile {
+public:
+    static std::int32_t ReceiveNumber(const QDateTime& localTime);
+    static QString FileName(std::int32_t number);
+    static QString PathOf(const QString& folder, std::int32_t number);
+
+    // Creates the file exclusively, readable by its owner only, and writes the
+    // note file into it in whole 32-byte pieces. A name already taken (a second
+    // note in the same second, a leftover) moves on to the next number, so no
+    // two notes ever share a file; number is the one used. False when no file
+    // could be written; nothing is left behind then.
+    static bool Write(const QString& folder, std::int32_t& number, std::string_view noteFile);
+
+    // How many following numbers are tried before giving up.
+    static constexpr int kNameAttempts = 1000;
+};
+
+} // namespace zarpine

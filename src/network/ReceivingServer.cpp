@@ -1,0 +1,421 @@
+#include "network/ReceivingServer.h"
+
+#include "network/RequestReader.h"
+#include "platform/IMessagePresenter.h"
+#include "platform/UserMessages.h"
+
+#include <asio.hpp>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace zarpine {
+
+namespace {
+
+using asio::ip::tcp;
+
+class Connection;
+
+} // namespace
+
+class ReceivingServer::Impl {
+public:
+    Impl(RequestHandler onRequest, ServerLimits bounds) : handler(std::move(onRequest)), limits(bounds) {}
+
+    bool Start(std::uint16_t port, int backlog, const std::string& address);
+    void Stop();
+    void Accept();
+    void OnAccept(const asio::error_code& error, tcp::socket socket);
+    void AllocateContext(tcp::socket socket);
+    void Forget(std::uint64_t id);
+
+    RequestHandler handler;
+    ServerLimits limits;
+
+    mutable std::mutex lock; // the table of contexts
+    std::map<std::uint64_t, std::weak_ptr<Connection>> contexts;
+    std::uint64_t nextId = 0;
+    std::atomic<std::size_t> buffered{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopping{false};
+    std::uint16_t localPort = 0;
+    unsigned workerCount = 0;
+
+    std::vector<std::thread> workers;
+    // Declared last: destroyed first, taking with it the handlers (and the
+    // connections they hold) that never ran, while the rest still exists.
+    std::optional<asio::io_context> io;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<asio::steady_timer> retryTimer;
+};
+
+namespace {
+
+std::uint32_t PeerAddress(const tcp::socket& socket) {
+    asio::error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error)
+        return 0;
+    const asio::ip::address address = peer.address();
+    if (address.is_v4())
+        return address.to_v4().to_uint();
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_uint();
+    return 0;
+}
+
+// One accepted connection. Everything it does runs on its own strand: the
+// reads, the timer, the handler and the answer never overlap.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(ReceivingServer::Impl& owner, tcp::socket accepted, std::uint64_t number)
+        : server(owner), socket(std::move(accepted)), timer(socket.get_executor()),
+          reader(owner.limits.maxRequestLength), peer(PeerAddress(socket)), id(number) {}
+
+    ~Connection() { Release(); }
+
+    void Begin() {
+        if (server.stopping.load()) {
+            Close(false);
+            return;
+        }
+        Arm(server.limits.idleTimeout);
+        Read();
+    }
+
+    // RemoveStaleClient: once per context; an abortive close unless graceful.
+    void Close(bool graceful) {
+        if (closed)
+            return;
+        closed = true;
+        asio::error_code ignored;
+        if (!graceful)
+            socket.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket.shutdown(tcp::socket::shutdown_both, ignored);
+        socket.close(ignored);
+        timer.cancel();
+        reader.Reset();
+        leftover.clear();
+        Release();
+        server.Forget(id);
+    }
+
+    // Between the end of a request and the end of its answer.
+    bool Busy() const { return busy.load(); }
+    tcp::socket& Socket() { return socket; }
+
+private:
+    void Read() {
+        socket.async_read_some(asio::buffer(area),
+                               [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+                                   self->OnClientReading(error, size);
+                               });
+    }
+
+    void OnClientReading(const asio::error_code& error, std::size_t size) {
+        if (closed)
+            return;
+        if (error || size == 0) {
+            Close(error == asio::error::eof);
+            return;
+        }
+        Consume(std::string_view(area.data(), size));
+    }
+
+    void Consume(std::string_view data) {
+        if (server.stopping.load()) {
+            Close(false);
+            return;
+        }
+        const RequestReader::Status status = reader.Feed(data);
+        if (!Account())
+            return;
+        switch (status) {
+        case RequestReader::Status::NeedMore:
+            Arm(reader.Collecting() ? server.limits.stallTimeout : server.limits.idleTimeout);
+            Read();
+            return;
+        case RequestReader::Status::TooLarge:
+        case RequestReader::Status::Malformed:
+            Close(false);
+            return;
+        case RequestReader::Status::Complete:
+            // What came after the request is the start of the next one.
+            leftover.assign(data);
+            Handle(reader.TakeRequest());
+            return;
+        }
+    }
+
+    void Handle(const TransferRequest& request) {
+        busy.store(true);
+        Disarm();
+        TransferAnswer answer{request.kind, 0, {}};
+        if (server.handler)
+            answer = server.handler(request, peer);
+        out = WireFormat::SerializeAnswer(answer);
+        Arm(server.limits.stallTimeout);
+        asio::async_write(socket, asio::buffer(out),
+                          [self = shared_from_this()](const asio::error_code& error, std::size_t) {
+                              self->OnWritten(error);
+                          });
+    }
+
+    void OnWritten(const asio::error_code& error) {
+        busy.store(false);
+        if (closed)
+            return;
+        if (error) {
+            Close(false);
+            return;
+        }
+        out.clear();
+        if (!leftover.empty()) {
+            const std::string next = std::move(leftover);
+            leftover.clear();
+            Consume(next);
+            return;
+        }
+        Arm(server.limits.idleTimeout);
+        Read();
+    }
+
+    // Keeps the server-wide count of buffered bytes; false (and closed) when
+    // this connection would take it past the bound.
+    bool Account() {
+        const std::size_t now = reader.Buffered();
+        if (now >= accounted) {
+            const std::size_t total = server.buffered.fetch_add(now - accounted) + (now - accounted);
+            accounted = now;
+            if (total > server.limits.maxBufferedBytes) {
+                Close(false);
+                return false;
+            }
+        } else {
+            server.buffered.fetch_sub(accounted - now);
+            accounted = now;
+        }
+        return true;
+    }
+
+    void Release() {
+        if (accounted != 0) {
+            server.buffered.fetch_sub(accounted);
+            accounted = 0;
+        }
+    }
+
+    void Arm(std::chrono::milliseconds limit) {
+        const std::uint64_t generation = ++timerGeneration;
+        timer.expires_after(limit);
+        timer.async_wait([self = shared_from_this(), generation](const asio::error_code& error) {
+            if (!error && !self->closed && generation == self->timerGeneration)
+                self->Close(false);
+        });
+    }
+
+    void Disarm() {
+        ++timerGeneration;
+        timer.cancel();
+    }
+
+    ReceivingServer::Impl& server;
+    tcp::socket socket;
+    asio::steady_timer timer;
+    RequestReader reader;
+    std::array<char, 8192> area{};
+    std::string out;
+    std::string leftover;
+    std::uint32_t peer;
+    std::uint64_t id;
+    bool closed = false;
+    std::atomic<bool> busy{false};
+    std::size_t accounted = 0;
+    std::uint64_t timerGeneration = 0;
+};
+
+} // namespace
+
+bool ReceivingServer::Impl::Start(std::uint16_t port, int backlog, const std::string& address) {
+    stopping.store(false);
+    io.emplace();
+    acceptor = std::make_unique<tcp::acceptor>(asio::make_strand(*io));
+    retryTimer = std::make_unique<asio::steady_timer>(acceptor->get_executor());
+    asio::error_code error;
+    const asio::ip::address bindAddress = asio::ip::make_address(address, error);
+    const auto fail = [this] {
+        acceptor.reset();
+        retryTimer.reset();
+        io.reset();
+        return false;
+    };
+    if (error)
+        return fail();
+    const tcp::endpoint endpoint(bindAddress, port);
+    acceptor->open(endpoint.protocol(), error);
+    if (error)
+        return fail(); // as documented: the socket could not be made, nothing shown
+    acceptor->set_option(asio::socket_base::reuse_address(true), error);
+    acceptor->bind(endpoint, error);
+    if (error) {
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QString::fromLatin1(ReceivingServer::kBindFailedText), kIconExclamation);
+        return fail();
+    }
+    acceptor->listen(backlog, error);
+    if (error) {
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QString::fromLatin1(ReceivingServer::kListenFailedText), kIconExclamation);
+        return fail();
+    }
+    localPort = acceptor->local_endpoint(error).port();
+    work.emplace(io->get_executor());
+    asio::post(acceptor->get_executor(), [this] { Accept(); });
+    workerCount = limits.workerThreads;
+    if (workerCount == 0)
+        workerCount = 2 * std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < workerCount; ++i)
+        workers.emplace_back([this] { io->run(); });
+    running.store(true);
+    return true;
+}
+
+void ReceivingServer::Impl::Accept() {
+    if (stopping.load() || !acceptor->is_open())
+        return;
+    acceptor->async_accept(asio::make_strand(*io), [this](const asio::error_code& error, tcp::socket socket) {
+        OnAccept(error, std::move(socket));
+    });
+}
+
+// OnAccept: a failed accept (out of descriptors, a connection reset while
+// waiting) is retried shortly instead of spinning.
+void ReceivingServer::Impl::OnAccept(const asio::error_code& error, tcp::socket socket) {
+    if (error == asio::error::operation_aborted || stopping.load())
+        return;
+    if (error) {
+        retryTimer->expires_after(std::chrono::milliseconds(50));
+        retryTimer->async_wait([this](const asio::error_code& waited) {
+            if (!waited)
+                Accept();
+        });
+        return;
+    }
+    AllocateContext(std::move(socket));
+    Accept();
+}
+
+void ReceivingServer::Impl::AllocateContext(tcp::socket socket) {
+    asio::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    std::shared_ptr<Connection> context;
+    {
+        std::lock_guard guard(lock);
+        if (stopping.load())
+            return; // the socket closes with its destruction
+        if (contexts.size() >= limits.maxConnections) {
+            // Make room by dropping the connection that has waited longest
+            // without a request in hand; when every one is busy, refuse.
+            auto victim = contexts.end();
+            for (auto it = contexts.begin(); it != contexts.end(); ++it) {
+                const auto live = it->second.lock();
+                if (!live || !live->Busy()) {
+                    victim = it;
+                    break;
+                }
+            }
+            if (victim == contexts.end()) {
+                socket.set_option(asio::socket_base::linger(true, 0), ignored);
+                socket.close(ignored);
+                return;
+            }
+            if (const auto live = victim->second.lock())
+                asio::post(live->Socket().get_executor(), [live] { live->Close(false); });
+            contexts.erase(victim);
+        }
+        context = std::make_shared<Connection>(*this, std::move(socket), nextId++);
+        contexts.emplace(nextId - 1, context);
+    }
+    asio::post(context->Socket().get_executor(), [context] { context->Begin(); });
+}
+
+void ReceivingServer::Impl::Forget(std::uint64_t id) {
+    std::lock_guard guard(lock);
+    contexts.erase(id);
+}
+
+void ReceivingServer::Impl::Stop() {
+    if (!running.exchange(false))
+        return;
+    stopping.store(true);
+    asio::post(acceptor->get_executor(), [this] {
+        asio::error_code ignored;
+        acceptor->close(ignored);
+        retryTimer->cancel();
+    });
+    {
+        std::lock_guard guard(lock);
+        for (auto& [id, weak] : contexts)
+            if (const auto live = weak.lock())
+                asio::post(live->Socket().get_executor(), [live] { live->Close(false); });
+    }
+    work.reset();
+    for (std::thread& worker : workers)
+        worker.join();
+    workers.clear();
+    {
+        std::lock_guard guard(lock);
+        contexts.clear();
+    }
+    acceptor.reset();
+    retryTimer.reset();
+    io.reset();
+}
+
+ReceivingServer::ReceivingServer(RequestHandler handler, ServerLimits limits)
+    : impl(std::make_shared<Impl>(std::move(handler), limits)) {}
+
+ReceivingServer::~ReceivingServer() {
+    Stop();
+}
+
+bool ReceivingServer::Start(std::uint16_t port, int backlog, const std::string& address) {
+    if (impl->running.load())
+        return true;
+    return impl->Start(port, backlog, address);
+}
+
+void ReceivingServer::Stop() {
+    impl->Stop();
+}
+
+bool ReceivingServer::Running() const {
+    return impl->running.load();
+}
+
+std::uint16_t ReceivingServer::LocalPort() const {
+    return impl->localPort;
+}
+
+std::size_t ReceivingServer::ConnectionCount() const {
+    std::lock_guard guard(impl->lock);
+    return impl->contexts.size();
+}
+
+std::size_t ReceivingServer::BufferedBytes() const {
+    return impl->buffered.load();
+}
+
+unsigned ReceivingServer::WorkerCount() const {
+    return impl->workerCount;
+}
+
+} // namespace zarpine

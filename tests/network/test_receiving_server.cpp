@@ -1,0 +1,194 @@
+#include "NetTestSupport.h"
+
+#include "network/NetMessages.h"
+#include "network/ReceivedNoteFile.h"
+#include "network/TransferClient.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace zarpine;
+using namespace zarpine::test;
+
+namespace {
+
+const std::string kNoteFile(96, 'N');
+
+} // namespace
+
+TEST(ReceivingServer, AnswersEachKindOfRequest) {
+    ServerFixture fixture;
+    ASSERT_TRUE(fixture.server->Running());
+    ScriptedMessages boxes;
+    const struct {
+        const char* name;
+        TransferRequest request;
+        std::uint32_t status;
+        std::uint32_t value;
+        int files;
+    } cases[] = {
+        {"version query", VersionQuery(), 1, 930, 0},
+        {"note without version query", NoteRequest(kNoteFile), 14, 0, 1},
+        {"wrong password", NoteRequest(kNoteFile, "guest", "x"), 0xFFFFFFFFu, 0, 0},
+        {"unknown login", NoteRequest(kNoteFile, "nobody"), 0xFFFFFFFFu, 0, 0},
+        {"admin with password", NoteRequest(kNoteFile, "admin", "secret"), 14, 0, 1},
+        {"old version", NoteRequest(kNoteFile, "guest", {}, 899), 0, 0, 0},
+        {"bad login beats old version", NoteRequest(kNoteFile, "nobody", {}, 100), 0xFFFFFFFFu, 0, 0},
+        {"empty note file", NoteRequest(""), 0, 0, 0},
+        {"unknown kind echoed",
+         [] {
+             TransferRequest r = VersionQuery();
+             r.kind = 77;
+             return r;
+         }(),
+         77, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = static_cast<int>(fixture.ReceivedFiles().size());
+        RawClient client;
+        ASSERT_TRUE(client.Connect(fixture.Port())) << c.name;
+        client.Send(WireFormat::SerializeRequest(c.request));
+        const auto answer = client.ReadAnswer();
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, c.status) << c.name;
+        EXPECT_EQ(answer->value, c.value) << c.name;
+        EXPECT_EQ(fixture.ReceivedFiles().size() - before, c.files) << c.name;
+    }
+    // The taken notes were posted to the tray window with the sender and the file's number.
+    ASSERT_TRUE(PumpUntil([&] { return fixture.tray.received.size() == 2; }));
+    for (const auto& [peer, number] : fixture.tray.received) {
+        EXPECT_EQ(peer, 0x7F000001u);
+        EXPECT_TRUE(QFile::exists(
+            ReceivedNoteFile::PathOf(fixture.folder.Path(), static_cast<std::int32_t>(number))));
+    }
+    // The old-version request was answered at once; its warning comes on the GUI thread.
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.Shown().isEmpty(); }));
+    const auto shown = boxes.Shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(shown[0].frame, QString());
+    EXPECT_EQ(shown[0].icon, 205);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("The sender(IP:127.0.0.1) is sending you a note from an old program "
+                             "version.\nUnfortunately it is not possible to receive it.\nTo send "
+                             "you notes, they should update their program."));
+}
+
+TEST(ReceivingServer, VersionQueryThenNoteOnOneConnectionWithTheClient) {
+    ServerFixture fixture;
+    TransferClient client;
+    client.Start("127.0.0.1", fixture.Port());
+    ASSERT_TRUE(client.WaitConnected());
+    TransferAnswer answer;
+    ASSERT_TRUE(client.Request(VersionQuery(), answer));
+    EXPECT_EQ(answer.value, 930u);
+    ASSERT_TRUE(client.Request(NoteRequest(kNoteFile), answer));
+    EXPECT_EQ(answer.status, 14u);
+    client.Stop();
+    EXPECT_EQ(fixture.ReceivedFiles().size(), 1);
+}
+
+TEST(ReceivingServer, PipelinedRequestsAreAnsweredInTurn) {
+    ServerFixture fixture;
+    RawClient client;
+    ASSERT_TRUE(client.Connect(fixture.Port()));
+    client.Send(WireFormat::SerializeRequest(VersionQuery()) +
+                WireFormat::SerializeRequest(NoteRequest(kNoteFile)) +
+                WireFormat::SerializeRequest(NoteRequest(kNoteFile)));
+    std::vector<std::uint32_t> statuses;
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = client.ReadAnswer();
+        ASSERT_TRUE(answer);
+        statuses.push_back(answer->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<std::uint32_t>{1, 14, 14}));
+    // Two notes within the same second never share a file.
+    EXPECT_EQ(fixture.ReceivedFiles().size(), 2);
+}
+
+TEST(ReceivingServer, FloodOfOldVersionsShowsOneBoxAtATime) {
+    ServerFixture fixture;
+    ScriptedMessages boxes;
+    RawClient client;
+    ASSERT_TRUE(client.Connect(fixture.Port()));
+    std::string flood;
+    for (int i = 0; i < 50; ++i)
+        flood += WireFormat::SerializeRequest(NoteRequest(kNoteFile, "guest", {}, 10));
+    client.Send(flood);
+    for (int i = 0; i < 50; ++i) {
+        const auto answer = client.ReadAnswer();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 0u);
+    }
+    // Nothing was shown while the GUI thread was busy; one box is pending.
+    EXPECT_TRUE(fixture.notices.Busy());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Shown().size(), 1);
+    EXPECT_TRUE(fixture.ReceivedFiles().isEmpty());
+}
+
+TEST(ReceivingServer, ATakenPortShowsTheDocumentedMessage) {
+    ServerFixture first;
+    ScriptedMessages boxes;
+    ReceivingServer second([](const TransferRequest& r, std::uint32_t) {
+        return TransferAnswer{r.kind, 0, {}};
+    });
+    EXPECT_FALSE(second.Start(first.Port(), 10, "127.0.0.1"));
+    EXPECT_FALSE(second.Running());
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(
+        boxes.Shown()[0].text,
+        QStringLiteral("Unable to use the port you defined. Try another port and restart the program."));
+}
+
+TEST(ReceivingServer, StopsWithConnectionsOpenAndStartsAgain) {
+    ServerFixture fixture;
+    RawClient idle;
+    ASSERT_TRUE(idle.Connect(fixture.Port()));
+    idle.Send(std::string("\x40\x00\x00\x00", 4)); // half a request
+    ASSERT_TRUE(PumpUntil(
+        [&] { return fixture.server->BufferedBytes() == 0 && fixture.server->ConnectionCount() == 1; }));
+    fixture.server->Stop();
+    EXPECT_FALSE(fixture.server->Running());
+    EXPECT_TRUE(idle.WaitClosed());
+    ASSERT_TRUE(fixture.server->Start(0, 10, "127.0.0.1"));
+    RawClient again;
+    ASSERT_TRUE(again.Connect(fixture.Port()));
+    again.Send(WireFormat::SerializeRequest(VersionQuery()));
+    EXPECT_TRUE(again.ReadAnswer());
+}
+
+TEST(TransferClient, NothingListeningTimesOutOnConnect) {
+    // A port that was just free: nothing listens on it.
+    quint16 port = 0;
+    {
+        ServerFixture probe;
+        port = probe.Port();
+    }
+    TransferClient client;
+    client.Start("127.0.0.1", port);
+    EXPECT_FALSE(client.WaitConnected(std::chrono::milliseconds(300)));
+    client.Stop();
+}
+
+TEST(TransferClient, AnAnswerThatNeverComesIsATimeout) {
+    ServerFixture fixture;
+    ScriptedMessages boxes;
+    TransferClient client;
+    client.Start("127.0.0.1", fixture.Port());
+    ASSERT_TRUE(client.WaitConnected());
+    int idleCalls = 0;
+    client.SetIdle([&] { ++idleCalls; });
+    // The peer goes away; as documented the client notices only through its time limit.
+    fixture.server->Stop();
+    TransferAnswer answer;
+    EXPECT_FALSE(client.Request(VersionQuery(), answer, std::chrono::milliseconds(200)));
+    ASSERT_FALSE(boxes.Shown().isEmpty());
+    EXPECT_EQ(boxes.Shown().back().title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes.Shown().back().text, QStringLiteral("Request timeout."));
+    EXPECT_GT(idleCalls, 0);
+}
