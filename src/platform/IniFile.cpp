@@ -38,6 +38,10 @@ IniFile IniFile::Parse(const QByteArray& text) {
                 continue;
             }
             const QString name = line.mid(1, line.size() - 2).trimmed();
+            if (name.isEmpty()) {
+                current = nullptr;
+                continue;
+            }
             current = ini.FindSection(name);
             if (!current) {
                 ini.sections.push_back({name, {}});
@@ -50,6 +54,8 @@ IniFile IniFile::Parse(const QByteArray& text) {
             continue;
         const QString name = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
+        if (name.isEmpty())
+            continue;
         bool replaced = false;
         for (Entry& e : current->entries) {
             if (SameName(e.name, name)) {

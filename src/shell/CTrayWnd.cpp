@@ -169,7 +169,7 @@ int CTrayWnd::StartUp() {
     connect(trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)
             PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseLeftDoubleClick);
-        else if (reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::Trigger)
+        else if (reason == QSystemTrayIcon::Context)
             PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown);
     });
     trayIcon->show();

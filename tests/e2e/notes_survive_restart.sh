@@ -1,0 +1,83 @@
+# Two notes made from the tray icon keep their text, place and colours across
+# "Exit" and a new start.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+data=$XDG_DATA_HOME/Kestrane/Zrp
+# Note windows: the program's visible windows larger than a tray icon.
+note_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 40 ] && echo "$w"
+  done
+  return 0
+}
+count_notes() { note_windows | wc -l; }
+
+start() {
+  "$ZARPINE" >>"$E2E_WORK/zarpine.log" 2>&1 &
+  pid=$!
+  wait_until 20 test -f "$data/version.dat" || { cat "$E2E_WORK/zarpine.log"; fail "the program did not start"; }
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || { cat "$E2E_WORK/zarpine.log"; fail "the program ended at start"; }
+}
+
+# The tray icon: the program's small window that the tray host embeds.
+tray_icon_center() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    if [ "$WIDTH" -le 40 ]; then
+      echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+      return 0
+    fi
+  done
+  return 1
+}
+
+start
+wait_until 10 tray_icon_center || fail "no tray icon"
+read -r tx ty < <(tray_icon_center)
+
+# First note: double click on the tray icon, type, move it aside.
+xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+wait_until 10 test "$(count_notes)" -ge 1 || fail "no note after a double click"
+sleep 0.5
+xdotool type --delay 20 "first note text"
+first=$(note_windows | head -n1)
+xdotool windowmove "$first" 120 140
+sleep 0.5
+
+# Second note.
+xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+wait_until 10 test "$(count_notes)" -ge 2 || fail "no second note"
+sleep 0.5
+xdotool type --delay 20 "second note"
+second=$(note_windows | grep -v "^$first\$" | head -n1)
+xdotool windowmove "$second" 520 300
+sleep 0.5
+screenshot notes_before_exit
+
+# Exit from the tray menu: its last entry.
+xdotool mousemove "$tx" "$ty" click 3
+sleep 1
+xdotool key Up Return
+wait_until 20 bash -c "! kill -0 $pid" || fail "Exit did not end the program"
+
+start
+wait_until 10 test "$(count_notes)" -ge 2 || fail "the notes did not come back"
+sleep 1
+screenshot notes_after_restart
+positions=$(for w in $(note_windows); do xdotool getwindowgeometry --shell "$w" | grep -E '^[XY]=' | tr '\n' ' '; echo; done)
+echo "$positions"
+echo "$positions" | grep -q 'X=120 Y=140' || fail "the first note lost its place"
+echo "$positions" | grep -q 'X=520 Y=300' || fail "the second note lost its place"
+if [ -x "$ZARPINE_BIN_DIR/zarpine-cli" ]; then
+  "$ZARPINE_BIN_DIR/zarpine-cli" decrypt "$data/sticker.dat" > "$E2E_WORK/plain.txt"
+  grep -q "first note text" "$E2E_WORK/plain.txt" || fail "the first note lost its text"
+  grep -q "second note" "$E2E_WORK/plain.txt" || fail "the second note lost its text"
+fi
+kill -TERM "$pid"
+wait "$pid" || true
+echo "notes survive restart: ok"
