@@ -177,6 +177,8 @@ public:
     void MarkNoteDeleted(int nid, int deleted);
     std::vector<int> ListNotes(DbSource db = DbSource::Main);
     std::vector<int> ListDeletedNotes();
+    // Every note, in the recycle bin or not, in file order.
+    std::vector<int> ListAllNotes(DbSource db = DbSource::Main);
 
     // --- attachments ------------------------------------------------------------
     int AttachFileToNote(int nid, int type, std::string_view name);

@@ -563,6 +563,11 @@ std::vector<int> CNotesDatabase::ListDeletedNotes() {
     return ListNotesWith(mainData, {Filter("isDeleted", 1)});
 }
 
+std::vector<int> CNotesDatabase::ListAllNotes(DbSource db) {
+    MainLock lock(dataLock, db);
+    return ListNotesWith(Data(db), {});
+}
+
 // --- attachments --------------------------------------------------------------------
 
 int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {

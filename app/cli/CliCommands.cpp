@@ -1,0 +1,152 @@
+#include "CliCommands.h"
+
+#include "storage/CNotesDatabase.h"
+#include "storage/DatabaseText.h"
+#include "storage/DurableFile.h"
+#include "storage/FileCipher.h"
+
+#include <QFile>
+
+#include <string>
+
+namespace zarpine::cli {
+
+namespace {
+
+constexpr const char* kKeyHint = "The file is damaged or was written with another key (see --role, --key).";
+
+FileCipher CipherFor(const CliOptions& options) {
+    FileCipher cipher;
+    if (!options.keyHex.empty())
+        cipher.SetKeyTexts(options.keyHex, options.ivHex);
+    else
+        cipher.SelectRole(options.role);
+    return cipher;
+}
+
+QString PathOf(const std::string& file) {
+    return QFile::decodeName(QByteArray::fromStdString(file));
+}
+
+bool ReadText(const CliOptions& options, const std::string& file, std::string& text, std::ostream& err) {
+    const QString path = PathOf(file);
+    if (!QFile::exists(path)) {
+        err << "zarpine-cli: " << file << ": no such file\n";
+        return false;
+    }
+    FileCipher cipher = CipherFor(options);
+    if (!cipher.DecryptFileToText(path, text)) {
+        err << "zarpine-cli: " << file << ": cannot be decrypted\n";
+        return false;
+    }
+    return true;
+}
+
+// Values on one line: tabs and line breaks become spaces.
+std::string OneLine(std::string value) {
+    for (char& c : value)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return value;
+}
+
+} // namespace
+
+int CliCommands::Run(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << CliOptions::Usage();
+        return kExitOk;
+    }
+    if (options.command == "check")
+        return Check(options, out, err);
+    if (options.command == "decrypt")
+        return Decrypt(options, out, err);
+    if (options.command == "encrypt")
+        return Encrypt(options, out, err);
+    if (options.command == "notes")
+        return Notes(options, out, err);
+    err << CliOptions::Usage();
+    return kExitUsage;
+}
+
+int CliCommands::Check(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string& file = options.files[0];
+    std::string text;
+    if (!ReadText(options, file, text, err))
+        return kExitFailed;
+    std::string message;
+    std::string kind;
+    if (text.rfind(DatabaseText::kAddressBookRoot, 0) == 0) {
+        DatabaseText::AddressBookSections sections;
+        message = DatabaseText::SplitAddressBook(text, sections);
+        kind = "address book";
+    } else {
+        DatabaseText::NotesSections sections;
+        message = DatabaseText::SplitNotes(text, sections);
+        kind = "notes database";
+    }
+    if (!message.empty()) {
+        err << file << ": " << message << "\n";
+        if (message == "Wrong dat file format.")
+            err << kKeyHint << "\n";
+        return kExitFailed;
+    }
+    out << file << ": OK (" << kind << ")\n";
+    return kExitOk;
+}
+
+int CliCommands::Decrypt(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadText(options, options.files[0], text, err))
+        return kExitFailed;
+    out << text;
+    return kExitOk;
+}
+
+int CliCommands::Encrypt(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    QFile in(PathOf(options.files[0]));
+    if (!in.open(QIODevice::ReadOnly)) {
+        err << "zarpine-cli: " << options.files[0] << ": cannot be read\n";
+        return kExitFailed;
+    }
+    const QByteArray bytes = in.readAll();
+    const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (text.find('\0') != std::string::npos) {
+        err << "zarpine-cli: " << options.files[0] << ": not a markup text (holds NUL bytes)\n";
+        return kExitFailed;
+    }
+    // Through a sibling file, so a failure never leaves a half-written data file.
+    const QString target = PathOf(options.files[1]);
+    const QString part = target + QStringLiteral(".part");
+    FileCipher cipher = CipherFor(options);
+    if (!cipher.EncryptTextToFile(part, text) || !DurableFile::Replace(part, target)) {
+        QFile::remove(part);
+        err << "zarpine-cli: " << options.files[1] << ": cannot be written\n";
+        return kExitFailed;
+    }
+    out << options.files[1] << ": written\n";
+    return kExitOk;
+}
+
+int CliCommands::Notes(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadText(options, options.files[0], text, err))
+        return kExitFailed;
+    CNotesDatabase db;
+    if (!db.LoadForeignText(text)) {
+        err << kKeyHint << "\n";
+        return kExitFailed;
+    }
+    // Foreign reads are quiet: a note of a deleted user shows "0" as its owner.
+    for (int nid : db.ListAllNotes(DbSource::Foreign)) {
+        const int uid = db.GetNoteAttributeInt(nid, "uid", DbSource::Foreign);
+        const int gid = db.GetNoteAttributeInt(nid, "gid", DbSource::Foreign);
+        out << nid << '\t' << OneLine(db.GetUserAttribute(uid, "login", DbSource::Foreign)) << '\t'
+            << OneLine(db.GetGroupAttribute(gid, "gName", DbSource::Foreign)) << '\t'
+            << OneLine(db.GetNoteAttribute(nid, "isDeleted", DbSource::Foreign)) << '\t'
+            << OneLine(db.GetNoteAttribute(nid, "title", DbSource::Foreign)) << '\n';
+    }
+    return kExitOk;
+}
+
+} // namespace zarpine::cli

@@ -1,0 +1,98 @@
+// Runs the installed maintenance command on files the engine wrote.
+#include "platform/ScriptedMessages.h"
+#include "storage/CNotesDatabase.h"
+#include "storage/DatabaseTemplates.h"
+#include "support/TempFolder.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace zarpine {
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result RunCli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(ZARPINE_CLI_PATH), args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() : db(folder.Path(), folder.File("sticker.dat")) {
+        EXPECT_TRUE(db.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
+        const int a = db.AddNote(2, 1);
+        db.SetNoteAttribute(a, "title", "Shopping\tlist");
+        const int b = db.AddNote(1, 2);
+        db.SetNoteAttribute(b, "isDeleted", 1);
+        EXPECT_TRUE(db.SaveNotesDatabase());
+        EXPECT_TRUE(db.CreateDefaultAddressBook());
+    }
+    test::TempFolder folder;
+    ScriptedMessages messages;
+    CNotesDatabase db;
+};
+
+TEST_F(CliTest, ChecksAndListsAGoodDatabase) {
+    const QString file = folder.File("sticker.dat");
+    Result r = RunCli({"check", file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("OK (notes database)"));
+    r = RunCli({"check", folder.File("addrbook.dat")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.contains("OK (address book)"));
+    r = RunCli({"notes", file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "1\tguest\tmain\t0\tShopping list\n2\tadmin\tpassword note\t1\t\n");
+    r = RunCli({"decrypt", "--role", "database", file});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.toStdString(), db.NotesText());
+}
+
+TEST_F(CliTest, EncryptsWithTheChosenKey) {
+    const QString plain = folder.Write("plain.txt", QByteArray::fromStdString(db.NotesText()));
+    const QString out = folder.File("export.dat");
+    Result r = RunCli({"encrypt", "--role", "exchange", plain, out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(RunCli({"check", "--role", "exchange", out}).code, 0);
+    r = RunCli({"check", out});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Wrong dat file format."));
+    EXPECT_TRUE(r.err.contains("another key"));
+    const QString key(64, QLatin1Char('a'));
+    ASSERT_EQ(RunCli({"encrypt", "--key", key, "--iv", key, plain, out}).code, 0);
+    EXPECT_EQ(RunCli({"decrypt", "--key", key, "--iv", key, out}).out.toStdString(), db.NotesText());
+}
+
+TEST_F(CliTest, BadFilesAndBadLinesFail) {
+    struct Case {
+        QStringList args;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{"check", folder.Write("odd.dat", QByteArray(33, 'x'))}, 1, ""},
+        {{"check", folder.File("missing.dat")}, 1, "no such file"},
+        {{"notes", folder.Write("garbage.dat", QByteArray(64, 'x'))}, 1, "another key"},
+        {{"check"}, 2, "needs one file"},
+        {{"frobnicate", "x"}, 2, "unknown command"},
+        {{"decrypt", "--role", "nope", "x"}, 2, "unknown key role"},
+        {{"decrypt", "--key", "12", "--iv", "34", "x"}, 2, "64 hexadecimal digits"},
+        {{"--help"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zarpine
