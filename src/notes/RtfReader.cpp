@@ -1296,8 +1296,12 @@ bool RtfReader::Read(std::string_view data, QTextDocument& doc, int maxChars) {
     while (!data.empty() && data.front() != '{')
         data.remove_prefix(1);
     data.remove_prefix(1); // the outer group is the document itself
+    // Loading is not an edit the user could undo; recording it would only cost time.
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
     Parser parser(data, doc, maxChars);
     parser.Run();
+    doc.setUndoRedoEnabled(undo);
     return true;
 }
 
