@@ -1,0 +1,179 @@
+#include "network/CSend.h"
+
+#include "network/NetMessages.h"
+#include "platform/IMessagePresenter.h"
+#include "platform/UserMessages.h"
+#include "storage/CNotesDatabase.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace zarpine {
+
+namespace {
+
+template <class Widget> Widget* Named(Widget* widget, int id) {
+    widget->setObjectName(QString::number(id));
+    return widget;
+}
+
+// lastIP holds the address as a number; older files may hold it signed.
+std::uint32_t ReadAddress(const std::string& text) {
+    return static_cast<std::uint32_t>(QString::fromStdString(text).toLongLong());
+}
+
+} // namespace
+
+CSend::CSend(QWidget* owner, CNotesDatabase& database, int noteId, const QString& text)
+    : QDialog(owner), db(database), nid(noteId), plainText(text), sender(database, client) {
+    setObjectName(QString::number(kDialogId));
+    setWindowTitle(QStringLiteral("Send note to..."));
+    // The GUI keeps its timers (alarms of other notes) while a transfer waits;
+    // the user's input waits until the dialog is done.
+    client.SetIdle([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); });
+
+    viaNet = Named(new QRadioButton(QStringLiteral("Send Note over LAN/WLAN or Internet"), this), kIdViaNet);
+    viaMail = Named(new QRadioButton(QStringLiteral("Send Note as Email"), this), kIdViaMail);
+    auto* channels = new QButtonGroup(this);
+    channels->addButton(viaNet);
+    channels->addButton(viaMail);
+
+    auto* netFrame = new QGroupBox(this);
+    byIp = Named(new QRadioButton(QStringLiteral("Computer IP"), netFrame), kIdByIp);
+    byName = Named(new QRadioButton(QStringLiteral("Computer Name"), netFrame), kIdByName);
+    auto* addressing = new QButtonGroup(this);
+    addressing->addButton(byIp);
+    addressing->addButton(byName);
+    ip = Named(new QLineEdit(netFrame), kIdIp);
+    const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])");
+    ip->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^%1(\\.%1){0,3}$").arg(octet)), ip));
+    name = Named(new QLineEdit(netFrame), kIdName);
+    port = Named(new QLineEdit(netFrame), kIdPort);
+    port->setValidator(new QIntValidator(1, 65535, port));
+    selectComputer =
+        Named(new QPushButton(QStringLiteral("Select Computer in LAN/WLAN"), netFrame), kIdSelectComputer);
+    auto* netGrid = new QGridLayout(netFrame);
+    netGrid->addWidget(byIp, 0, 0);
+    netGrid->addWidget(ip, 0, 1);
+    netGrid->addWidget(byName, 1, 0);
+    netGrid->addWidget(name, 1, 1);
+    netGrid->addWidget(new QLabel(QStringLiteral("Port:"), netFrame), 2, 0);
+    netGrid->addWidget(port, 2, 1);
+    netGrid->addWidget(selectComputer, 3, 0, 1, 2);
+
+    auto* mailFrame = new QGroupBox(this);
+    email = Named(new QLineEdit(mailFrame), kIdEmail);
+    auto* mailLayout = new QHBoxLayout(mailFrame);
+    mailLayout->addWidget(new QLabel(QStringLiteral("E-mail"), mailFrame));
+    mailLayout->addWidget(email);
+
+    fromAddressBook =
+        Named(new QPushButton(QStringLiteral("Select from Address Book"), this), kIdAddressBook);
+    toAddressBook =
+        Named(new QPushButton(QStringLiteral("Save to Address Book"), this), kIdSaveToAddressBook);
+    send = Named(new QPushButton(QStringLiteral("Send"), this), kIdSend);
+    send->setDefault(true);
+    auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), kIdCancel);
+    cancel->setAutoDefault(false);
+    // The address book and computer discovery are not part of the program yet.
+    fromAddressBook->setEnabled(false);
+    toAddressBook->setEnabled(false);
+    selectComputer->setEnabled(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(fromAddressBook);
+    buttons->addWidget(toAddressBook);
+    buttons->addStretch();
+    buttons->addWidget(send);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(viaNet);
+    layout->addWidget(netFrame);
+    layout->addWidget(viaMail);
+    layout->addWidget(mailFrame);
+    layout->addLayout(buttons);
+
+    connect(viaNet, &QRadioButton::toggled, this, &CSend::UpdateControls);
+    connect(byIp, &QRadioButton::toggled, this, &CSend::UpdateControls);
+    connect(send, &QPushButton::clicked, this, &CSend::OnSend);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Restore();
+}
+
+bool CSend::ViaNet() const {
+    return viaNet->isChecked();
+}
+bool CSend::ByName() const {
+    return byName->isChecked();
+}
+
+void CSend::Restore() {
+    (db.GetPropertyInt("lastVia") == 0 ? viaMail : viaNet)->setChecked(true);
+    (db.GetPropertyInt("lastIPorPC") == 1 ? byName : byIp)->setChecked(true);
+    const std::uint32_t address = ReadAddress(db.GetProperty("lastIP"));
+    ip->setText(address == 0 ? QString() : NoteSender::Dotted(address));
+    name->setText(QString::fromStdString(db.GetProperty("lastPC")));
+    port->setText(QString::number(db.GetPropertyInt("lastPort")));
+    email->setText(QString::fromStdString(db.GetProperty("lastEmail")));
+    UpdateControls();
+}
+
+void CSend::UpdateControls() {
+    const bool net = ViaNet();
+    email->setEnabled(!net);
+    byIp->setEnabled(net);
+    byName->setEnabled(net);
+    port->setEnabled(net);
+    ip->setEnabled(net && !ByName());
+    name->setEnabled(net && ByName());
+}
+
+void CSend::StoreLastSend() {
+    std::uint32_t address = 0;
+    NoteSender::ParseDotted(ip->text(), address);
+    db.SetProperty("lastVia", ViaNet() ? 1 : 0);
+    db.SetProperty("lastIPorPC", ByName() ? 1 : 0);
+    db.SetProperty("lastIP", QString::number(address).toStdString());
+    db.SetProperty("lastPC", name->text().toStdString());
+    db.SetProperty("lastPort", port->text().toInt());
+    db.SetProperty("lastEmail", email->text().toStdString());
+}
+
+void CSend::OnSend() {
+    if (!ViaNet()) {
+        StoreLastSend();
+        accept();
+        sender.SendMail(nid, email->text(), plainText);
+        return;
+    }
+    QString computer = name->text();
+    std::uint32_t address = 0;
+    NoteSender::ParseDotted(ip->text(), address);
+    if (!sender.ResolveTarget(ByName(), computer, address))
+        return;
+    ip->setText(NoteSender::Dotted(address));
+    name->setText(computer);
+    StoreLastSend();
+    int target = port->text().toInt();
+    if (target <= 0 || target > 65535)
+        target = net::kDefaultPort;
+    const NoteSender::Result result =
+        sender.SendOverNetwork(nid, address, static_cast<std::uint16_t>(target), computer, plainText);
+    accept();
+    if (result == NoteSender::Result::ConnectFailed)
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QString::fromLatin1(NoteSender::kCannotConnectText), kIconExclamation);
+}
+
+} // namespace zarpine

@@ -1,0 +1,156 @@
+#include "network/NetReceiveHandler.h"
+
+#include "network/CAskForNetReceive.h"
+#include "network/IReceiveTray.h"
+#include "network/NetMessages.h"
+#include "network/NoteRequestHandler.h"
+#include "network/ReceivedNoteFile.h"
+#include "network/ReceivedNoteMapping.h"
+#include "storage/CNotesDatabase.h"
+#include "storage/KeyRoles.h"
+
+#include <QFile>
+
+#include <string_view>
+
+namespace zarpine {
+
+namespace {
+
+constexpr int kGuestUid = 2;
+constexpr int kAllAttachments = 5;
+
+// Taken over as they are.
+constexpr std::string_view kCopied[] = {"titleFontType",
+                                        "titleFontColor",
+                                        "titleBackColor",
+                                        "bodyFontType",
+                                        "bodyFontColor",
+                                        "bodyBackColor",
+                                        "alpha",
+                                        "priority",
+                                        "isBody",
+                                        "isEdit",
+                                        "isTrans",
+                                        "isAttachPanel",
+                                        "title",
+                                        "time",
+                                        "isReminder",
+                                        "remindTime",
+                                        "remindTime1",
+                                        "remindTime2",
+                                        "remindRepeat",
+                                        "remindRepeatTimes",
+                                        "remindRepeatInterval",
+                                        "remindRepeatInterval2",
+                                        "remindFlashTimes",
+                                        "remindFlashInterval",
+                                        "schedule",
+                                        "repeatEach",
+                                        "expireTime",
+                                        "isPassNote"};
+// Taken over only for a password note.
+constexpr std::string_view kPasswordNote[] = {"login", "password", "isPassLocked"};
+
+} // namespace
+
+NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow)
+    : db(database), tray(trayWindow) {
+    askUser = [this](const QString& dotted) {
+        CAskForNetReceive dialog(tray.DialogOwner(), dotted);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+bool NetReceiveHandler::Accept(const QString& dotted) {
+    switch (db.GetPropertyInt("receiveNotesMode")) {
+    case kReceiveAll:
+    case kReceiveTrusted:
+        return true;
+    case kReceiveAsk: {
+        tray.SetModalBusy(true);
+        const bool yes = askUser && askUser(dotted);
+        tray.SetModalBusy(false);
+        return yes;
+    }
+    default:
+        return false;
+    }
+}
+
+LResult NetReceiveHandler::OnNoteReceived(WParam wParam, LParam lParam) {
+    const QString dotted = NoteRequestHandler::Dotted(static_cast<std::uint32_t>(wParam));
+    const auto number = static_cast<std::int32_t>(lParam);
+    const QString path = ReceivedNoteFile::PathOf(db.DataFolder(), number);
+    if (Accept(dotted)) {
+        if (db.GetPropertyInt("beepWhen") != 0)
+            tray.Beep();
+        const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);
+        const bool readAloud = db.GetPropertyInt("readWhen") != 0;
+        for (const int foreignNid : received) {
+            const int nid = ImportNote(foreignNid);
+            if (nid == -1)
+                break; // the notes after it are dropped
+            tray.StartReceivedNote(nid, net::kNoteReadyWait);
+            tray.RefreshTrayIcon();
+            if (readAloud)
+                tray.ReadAloud(nid);
+        }
+    }
+    // Taken or not, the received copy goes; the new notes reach the file at the next save.
+    QFile::remove(path);
+    return 0;
+}
+
+int NetReceiveHandler::ImportNote(int foreignNid) {
+    const DbSource foreign = DbSource::Foreign;
+    // Owner and group are matched by name; the document knows only admin and guest.
+    const int foreignUid = db.GetNoteAttributeInt(foreignNid, "uid", foreign);
+    int uid = db.GetUserID(db.GetUserAttribute(foreignUid, "login", foreign));
+    if (uid == -1)
+        uid = kGuestUid;
+    const int foreignGid = db.GetNoteAttributeInt(foreignNid, "gid", foreign);
+    int gid = db.FindGroupByName(db.GetGroupAttribute(foreignGid, "gName", foreign));
+    if (gid == -1)
+        gid = db.GetDefaultGroup();
+
+    const int nid = db.AddNote(uid, gid);
+    if (nid == -1)
+        return -1;
+
+    const QRect placed =
+        ReceivedNoteMapping::FitGeometry(QRect(db.GetNoteAttributeInt(foreignNid, "xPos", foreign),
+                                               db.GetNoteAttributeInt(foreignNid, "yPos", foreign),
+                                               db.GetNoteAttributeInt(foreignNid, "width", foreign),
+                                               db.GetNoteAttributeInt(foreignNid, "height", foreign)),
+                                         tray.DesktopArea());
+    db.SetNoteAttribute(nid, "xPos", placed.x());
+    db.SetNoteAttribute(nid, "yPos", placed.y());
+    db.SetNoteAttribute(nid, "width", placed.width());
+    db.SetNoteAttribute(nid, "height", placed.height());
+    db.SetNoteAttribute(nid, "border",
+                        ReceivedNoteMapping::FitBorder(db.GetNoteAttributeInt(foreignNid, "border", foreign),
+                                                       db.GetPropertyInt("border")));
+    for (const std::string_view name : kCopied)
+        db.SetNoteAttribute(nid, name, db.GetNoteAttribute(foreignNid, name, foreign));
+    if (db.GetNoteAttributeInt(foreignNid, "isPassNote", foreign) != 0)
+        for (const std::string_view name : kPasswordNote)
+            db.SetNoteAttribute(nid, name, db.GetNoteAttribute(foreignNid, name, foreign));
+    db.SetNoteAttribute(
+        nid, "remindAction",
+        ReceivedNoteMapping::FilterRemindAction(db.GetNoteAttributeInt(foreignNid, "remindAction", foreign)));
+
+    // The body as read ends with the line break that writing a body adds;
+    // without it the body does not grow by a line at every hop.
+    std::string body = db.GetNoteBody(foreignNid, foreign);
+    if (body.size() >= 2 && body.compare(body.size() - 2, 2, "\r\n") == 0)
+        body.resize(body.size() - 2);
+    db.SetNoteBody(nid, body);
+
+    for (const int fid : db.GetNoteAttachedFiles(foreignNid, kAllAttachments, foreign))
+        db.AttachFileToNote(nid, db.GetNoteAttachedFiletype(foreignNid, fid, foreign),
+                            db.GetNoteAttachedFilename(foreignNid, fid, foreign));
+    return nid;
+}
+
+} // namespace zarpine
