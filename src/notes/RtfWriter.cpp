@@ -67,7 +67,9 @@ private:
             points = doc_.defaultFont().pointSizeF();
         if (points <= 0)
             return rtf::kDefaultHalfPoints;
-        return std::max(1, static_cast<int>(std::lround(points * 2)));
+        // Ties go to the even half-point, so sizes that came through a font record's
+        // pixel height (9.75 from 10, 20.25 from 20) return to their whole points.
+        return std::max(1, static_cast<int>(std::nearbyint(points * 2)));
     }
 
     int FontIndex(const QString& family) {

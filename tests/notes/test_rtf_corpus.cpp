@@ -26,7 +26,8 @@ TEST_P(RtfCorpus, LoadsAsExpected) {
     QTextDocument doc;
     ASSERT_TRUE(RtfReader::Read(rtf, doc));
     const std::string actual = DescribeDocument(doc);
-    const QString expectedPath = zarpine::test::DataFile(QStringLiteral("rtf/") + name + QStringLiteral(".expected"));
+    const QString expectedPath =
+        zarpine::test::DataFile(QStringLiteral("rtf/") + name + QStringLiteral(".expected"));
     if (qEnvironmentVariableIsSet("ZARPINE_UPDATE_EXPECTED")) {
         QFile out(expectedPath);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -68,14 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"backslash at the end", "{\\rtf1 a\\", u"a"},
         BadInput{"over-long control word", "{\\rtf1 a\\" + std::string(5000, 'x') + "12 b}", u"ab"},
         BadInput{"control characters and NUL", std::string("{\\rtf1 a\x01\x00\x1f b}", 14), u"a b"},
-        BadInput{"50 MB picture", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + std::string(50u << 20, '0') + "}}b}",
-                 u"ab"},
+        BadInput{"50 MB picture",
+                 "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + std::string(50u << 20, '0') + "}}b}", u"ab"},
         BadInput{"many fonts and colours",
-                 "{\\rtf1{\\fonttbl" + Repeat("{\\f7 X;}", 20000) + "}{\\colortbl" + Repeat("\\red1;", 20000) +
-                     "}\\f7\\cf19999 z}",
+                 "{\\rtf1{\\fonttbl" + Repeat("{\\f7 X;}", 20000) + "}{\\colortbl" +
+                     Repeat("\\red1;", 20000) + "}\\f7\\cf19999 z}",
                  u"z"},
         BadInput{"field without result", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}}a}", u"a"},
-        BadInput{"lone surrogates", "{\\rtf1 \\u-10179?a}", u"\xd83d" u"a"},
+        BadInput{"lone surrogates", "{\\rtf1 \\u-10179?a}",
+                 u"\xd83d"
+                 u"a"},
         BadInput{"unknown code page falls back to 1252", "{\\rtf1\\ansi\\ansicpg99999 \\'e9}", u"\u00e9"},
         BadInput{"paragraph mark at the end adds no paragraph", "{\\rtf1 a\\par}", u"a"},
         BadInput{"empty paragraphs are kept", "{\\rtf1 a\\par\\par b\\par\\par}", u"a\n\nb\n"}));
@@ -96,7 +98,8 @@ TEST(RtfReader, ParagraphPropertiesAreThoseInForceAtTheParagraphMark) {
     QTextDocument doc;
     ASSERT_TRUE(RtfReader::Read("{\\rtf1\\pard one\\qc\\par\\pard\\qr two\\par three}", doc));
     ASSERT_EQ(3, doc.blockCount());
-    EXPECT_EQ(Qt::AlignHCenter, doc.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+    EXPECT_EQ(Qt::AlignHCenter,
+              doc.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
     EXPECT_EQ(Qt::AlignRight, doc.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
     EXPECT_EQ(Qt::AlignRight, doc.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
 }

@@ -1,0 +1,440 @@
+// The body control: loading and storing, typing format, commands and links.
+#include "RtfTestUtil.h"
+
+#include "notes/BodyCommands.h"
+#include "notes/BodyDialogs.h"
+#include "notes/CBody.h"
+#include "notes/CParagraph.h"
+#include "notes/IBodyOwner.h"
+#include "notes/LogFont.h"
+#include "notes/NoteColor.h"
+#include "platform/RecordingShellOpen.h"
+#include "platform/Services.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using zarpine::FontRecord;
+using zarpine::notes::BodyDialogs;
+using zarpine::notes::CBody;
+using zarpine::notes::CDib;
+using zarpine::notes::CParagraph;
+using zarpine::notes::LogFont;
+namespace bodycmd = zarpine::bodycmd;
+
+namespace {
+
+class FakeOwner : public zarpine::notes::IBodyOwner {
+public:
+    QWidget* NoteWindow() override { return nullptr; }
+    bool IsClosing() const override { return closing; }
+    void BeginModal() override { calls << QStringLiteral("BeginModal"); }
+    void EndModal() override { calls << QStringLiteral("EndModal"); }
+    FontRecord BodyFont() const override { return bodyFont; }
+    std::uint32_t BodyFontColor() const override { return bodyFontColor; }
+    std::uint32_t BodyBackColor() const override { return bodyBackColor; }
+    void SetBodyFont(const FontRecord& font) override {
+        bodyFont = font;
+        calls << QStringLiteral("SetBodyFont");
+    }
+    void SetBodyFontColor(std::uint32_t color) override {
+        bodyFontColor = color;
+        calls << QStringLiteral("SetBodyFontColor");
+    }
+    void SetBodyBackColor(std::uint32_t color) override {
+        bodyBackColor = color;
+        calls << QStringLiteral("SetBodyBackColor");
+    }
+    void SetImagePath(const QString& path) override {
+        imagePath = path;
+        calls << QStringLiteral("SetImagePath");
+    }
+    void SetPicture(const CDib& dib) override {
+        picture = dib;
+        calls << QStringLiteral("SetPicture");
+    }
+    void RepaintNote() override { calls << QStringLiteral("RepaintNote"); }
+    void RepaintBodyArea() override { ++bodyRepaints; }
+    void FinishTitleEdit() override { calls << QStringLiteral("FinishTitleEdit"); }
+    void ShowBodyForEditing() override { calls << QStringLiteral("ShowBodyForEditing"); }
+    void BodyTextChanged() override { modified = true; }
+    void BodyFocusChanged(bool) override {}
+    void BodyLeftButtonDown() override { calls << QStringLiteral("BodyLeftButtonDown"); }
+    void BodyContextMenu(const QPoint&) override { calls << QStringLiteral("BodyContextMenu"); }
+
+    bool closing = false;
+    FontRecord bodyFont = [] {
+        FontRecord f;
+        f.SetHeight(-16); // 12 points at 96 dpi
+        f.SetWeight(400);
+        f.SetFaceName("Body Face");
+        return f;
+    }();
+    std::uint32_t bodyFontColor = 0x00112233;
+    std::uint32_t bodyBackColor = 0x0080FFFF;
+    QString imagePath = QStringLiteral("old.jpg");
+    CDib picture;
+    QStringList calls;
+    int bodyRepaints = 0;
+    bool modified = false;
+};
+
+class ScriptedDialogs : public BodyDialogs {
+public:
+    std::optional<QFont> ChooseFont(QWidget*, const QFont& initial) override {
+        shownFont = initial;
+        return font;
+    }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override {
+        shownColor = initial;
+        return color;
+    }
+    QString ChooseOpenFile(QWidget*, const QString& filter) override {
+        shownFilter = filter;
+        return file;
+    }
+    bool RunParagraph(CParagraph& dialog) override {
+        shownAlignment = dialog.findChild<QComboBox*>(QStringLiteral("949"))->currentIndex();
+        shownSpacing = dialog.findChild<QComboBox*>(QStringLiteral("943"))->currentIndex();
+        if (paragraph)
+            paragraph(dialog);
+        return paragraphOk;
+    }
+
+    std::optional<QFont> font;
+    std::optional<QColor> color;
+    QString file;
+    std::function<void(CParagraph&)> paragraph;
+    bool paragraphOk = false;
+    QFont shownFont;
+    QColor shownColor;
+    QString shownFilter;
+    int shownAlignment = -2;
+    int shownSpacing = -2;
+};
+
+class BodyTest : public ::testing::Test {
+protected:
+    BodyTest() : body(owner) {
+        previousDialogs = BodyDialogs::Install(&dialogs);
+        previousShell = zarpine::Services::SetShellOpen(&shell);
+        body.resize(400, 300);
+        body.SetTypingFormat();
+    }
+    ~BodyTest() override {
+        BodyDialogs::Install(previousDialogs);
+        zarpine::Services::SetShellOpen(previousShell);
+    }
+
+    void Type(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int key = 0) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, key != 0 ? key : ch.unicode(), modifiers, QString(ch));
+            QApplication::sendEvent(&body, &press);
+        }
+    }
+
+    void Select(int start, int end) {
+        QTextCursor cursor = body.textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        body.setTextCursor(cursor);
+    }
+
+    QTextCharFormat FormatOfChar(int position) {
+        QTextCursor cursor(body.document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    }
+
+    FakeOwner owner;
+    ScriptedDialogs dialogs;
+    zarpine::RecordingShellOpen shell;
+    CBody body;
+    BodyDialogs* previousDialogs = nullptr;
+    zarpine::IShellOpen* previousShell = nullptr;
+};
+
+const char kBoldRed[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                        "\\pard\\f0\\fs20\\b\\cf1 Bold red\\b0\\cf0  plain\\par}";
+
+TEST_F(BodyTest, LoadsRtfAndShowsOtherBytesAsPlainText) {
+    body.LoadBody(kBoldRed);
+    EXPECT_EQ(QStringLiteral("Bold red plain"), body.toPlainText());
+    EXPECT_FALSE(body.textCursor().hasSelection());
+    EXPECT_EQ(0, body.textCursor().position());
+    EXPECT_FALSE(body.document()->isModified());
+    EXPECT_FALSE(owner.modified);
+    EXPECT_FALSE(body.document()->isUndoAvailable());
+
+    body.LoadBody("Just text, {\\b not} RTF \xc3\xa9");
+    EXPECT_EQ(QStringLiteral("Just text, {\\b not} RTF \u00e9"), body.toPlainText());
+}
+
+TEST_F(BodyTest, StoredBodyKeepsItsFormatting) {
+    body.LoadBody(kBoldRed);
+    const std::string first = zarpine::test::DescribeDocument(*body.document());
+    const std::string stored = body.StoreBody();
+    CBody other(owner);
+    other.LoadBody(stored);
+    EXPECT_EQ(first, zarpine::test::DescribeDocument(*other.document()));
+}
+
+TEST_F(BodyTest, TypingAtTheStartTakesTheBodyFontAndColour) {
+    body.LoadBody(kBoldRed);
+    Type(QStringLiteral("x"));
+    const QTextCharFormat typed = FormatOfChar(0);
+    EXPECT_EQ(QStringLiteral("Body Face"), typed.fontFamilies().toStringList().value(0));
+    EXPECT_EQ(QFont::Normal, typed.fontWeight());
+    EXPECT_EQ(zarpine::FromColorRef(owner.bodyFontColor), typed.foreground().color());
+    EXPECT_DOUBLE_EQ(12.0, typed.fontPointSize());
+    EXPECT_GE(owner.bodyRepaints, 1);
+    EXPECT_TRUE(owner.modified);
+}
+
+TEST_F(BodyTest, TypingElsewhereContinuesTheTextBefore) {
+    body.LoadBody(kBoldRed);
+    Select(4, 4); // after "Bold"
+    Type(QStringLiteral("y"));
+    const QTextCharFormat typed = FormatOfChar(4);
+    EXPECT_EQ(QFont::Bold, typed.fontWeight());
+    EXPECT_EQ(QColor(255, 0, 0), typed.foreground().color());
+    EXPECT_EQ(QStringLiteral("Arial"), typed.fontFamilies().toStringList().value(0));
+    // 10 points make a 13-pixel font record at 96 dots per inch, which gives 195 twips back.
+    EXPECT_DOUBLE_EQ(body.DpiY() == 96 ? 9.75 : typed.fontPointSize(), typed.fontPointSize());
+}
+
+TEST_F(BodyTest, ControlAndAltGrCharactersLeaveTheTypingFormat) {
+    struct Case {
+        const char* what;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        int key;
+    };
+    const Case cases[] = {
+        {"tab", QStringLiteral("\t"), Qt::NoModifier, Qt::Key_Tab},
+        {"AltGr", QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier, Qt::Key_Q},
+    };
+    for (const Case& c : cases) {
+        body.LoadBody(kBoldRed);
+        const int repaints = owner.bodyRepaints;
+        Type(c.text, c.modifiers, c.key);
+        ASSERT_EQ(c.text, body.toPlainText().left(1)) << c.what;
+        EXPECT_EQ(QFont::Bold, FormatOfChar(0).fontWeight()) << c.what; // not the body font
+        EXPECT_GT(owner.bodyRepaints, repaints) << c.what;
+    }
+}
+
+TEST_F(BodyTest, FontWithASelectionChangesOnlyTheSelection) {
+    body.LoadBody(kBoldRed);
+    Select(0, 4);
+    QFont chosen(QStringLiteral("Chosen Face"));
+    chosen.setPointSize(20);
+    chosen.setItalic(true);
+    dialogs.font = chosen;
+    EXPECT_TRUE(body.HandleCommand(bodycmd::kFont));
+    EXPECT_EQ(QStringLiteral("Arial"), dialogs.shownFont.families().value(0)); // started from the selection
+    EXPECT_EQ((QStringList{"BeginModal", "EndModal"}), owner.calls);
+    const QTextCharFormat changed = FormatOfChar(1);
+    EXPECT_EQ(QStringLiteral("Chosen Face"), changed.fontFamilies().toStringList().value(0));
+    EXPECT_TRUE(changed.fontItalic());
+    EXPECT_EQ(QStringLiteral("Arial"), FormatOfChar(6).fontFamilies().toStringList().value(0));
+    // Stored and loaded again, the selection keeps its font; the note's font is unchanged.
+    CBody reopened(owner);
+    reopened.SetTypingFormat();
+    const std::string stored = body.StoreBody();
+    reopened.LoadBody(stored);
+    EXPECT_EQ(stored, reopened.StoreBody());
+    const QTextCharFormat kept = reopened.document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(QStringLiteral("Chosen Face"), kept.fontFamilies().toStringList().value(0));
+    EXPECT_TRUE(kept.fontItalic());
+    EXPECT_DOUBLE_EQ(20.0, kept.fontPointSize());
+    EXPECT_EQ("Body Face", owner.bodyFont.FaceName());
+}
+
+TEST_F(BodyTest, FontWithoutASelectionBecomesTheBodyFont) {
+    body.LoadBody(kBoldRed);
+    Select(3, 3);
+    QFont chosen(QStringLiteral("Chosen Face"));
+    chosen.setPointSize(20);
+    dialogs.font = chosen;
+    body.HandleCommand(bodycmd::kFont);
+    EXPECT_TRUE(owner.calls.contains(QStringLiteral("SetBodyFont")));
+    EXPECT_EQ("Chosen Face", owner.bodyFont.FaceName());
+    EXPECT_EQ(LogFont::PointsToHeight(20, body.DpiY()), owner.bodyFont.Height());
+
+    owner.calls.clear();
+    dialogs.font.reset(); // Cancel changes nothing
+    body.HandleCommand(bodycmd::kFont);
+    EXPECT_EQ((QStringList{"BeginModal", "EndModal"}), owner.calls);
+}
+
+TEST_F(BodyTest, FontColourForASelectionOrForTheNote) {
+    body.LoadBody(kBoldRed);
+    Select(0, 4);
+    dialogs.color = QColor(0, 0, 255);
+    body.HandleCommand(bodycmd::kFontColor);
+    EXPECT_EQ(QColor(255, 0, 0), dialogs.shownColor);
+    EXPECT_EQ(QColor(0, 0, 255), FormatOfChar(0).foreground().color());
+    EXPECT_FALSE(owner.calls.contains(QStringLiteral("SetBodyFontColor")));
+
+    Select(9, 9);
+    body.HandleCommand(bodycmd::kFontColor);
+    EXPECT_TRUE(owner.calls.contains(QStringLiteral("SetBodyFontColor")));
+    EXPECT_EQ(0x00FF0000u, owner.bodyFontColor);
+}
+
+TEST_F(BodyTest, BackgroundColourAndPicture) {
+    dialogs.color = QColor(1, 2, 3);
+    body.HandleCommand(bodycmd::kBackgroundColor);
+    EXPECT_EQ(0x00030201u, owner.bodyBackColor);
+
+    zarpine::test::TempFolder folder;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    dialogs.file = folder.Write(QStringLiteral("pic.BMP"), CDib::EncodeBmp(image));
+    owner.calls.clear();
+    body.HandleCommand(bodycmd::kBackgroundImage);
+    EXPECT_EQ(QStringLiteral("JPEG Files (*.jpg);;BMP Files (*.bmp)"), dialogs.shownFilter);
+    EXPECT_TRUE(owner.picture.IsValid());
+    EXPECT_EQ(dialogs.file, owner.imagePath);
+    EXPECT_TRUE(owner.calls.contains(QStringLiteral("RepaintNote")));
+
+    // A file that does not read keeps the picture shown but its name is stored.
+    dialogs.file = folder.Write(QStringLiteral("broken.jpg"), "nothing");
+    owner.calls.clear();
+    body.HandleCommand(bodycmd::kBackgroundImage);
+    EXPECT_FALSE(owner.calls.contains(QStringLiteral("SetPicture")));
+    EXPECT_EQ(dialogs.file, owner.imagePath);
+
+    // Reset: no picture, no path, the colour stays.
+    body.HandleCommand(bodycmd::kBackgroundReset);
+    EXPECT_FALSE(owner.picture.IsValid());
+    EXPECT_TRUE(owner.imagePath.isEmpty());
+    EXPECT_EQ(0x00030201u, owner.bodyBackColor);
+}
+
+TEST_F(BodyTest, PasteKeepsPastedFormattingAndPlainPasteTakesTheBodyFont) {
+    body.LoadBody("{\\rtf1 ab\\par}");
+    Select(1, 1);
+    auto* mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<b>BOLD</b>"));
+    mime->setText(QStringLiteral("BOLD"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    body.HandleCommand(bodycmd::kPaste);
+    EXPECT_EQ(QStringLiteral("aBOLDb"), body.toPlainText());
+    EXPECT_EQ(QFont::Bold, FormatOfChar(2).fontWeight());
+
+    body.LoadBody("{\\rtf1 {\\b ab}\\par}");
+    Select(1, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
+    body.HandleCommand(bodycmd::kPastePlainText);
+    EXPECT_EQ(QStringLiteral("aplainb"), body.toPlainText());
+    EXPECT_EQ(QFont::Normal, FormatOfChar(2).fontWeight());
+    EXPECT_EQ(QStringLiteral("Body Face"), FormatOfChar(2).fontFamilies().toStringList().value(0));
+}
+
+TEST_F(BodyTest, EditingCommands) {
+    body.LoadBody("{\\rtf1 hello world\\par}");
+    Select(0, 6);
+    body.HandleCommand(bodycmd::kDelete);
+    EXPECT_EQ(QStringLiteral("world"), body.toPlainText());
+    body.HandleCommand(bodycmd::kUndo);
+    EXPECT_EQ(QStringLiteral("hello world"), body.toPlainText());
+    body.HandleCommand(bodycmd::kRedo);
+    EXPECT_EQ(QStringLiteral("world"), body.toPlainText());
+    body.HandleCommand(bodycmd::kSelectAll);
+    EXPECT_EQ(QStringLiteral("world"), body.textCursor().selectedText());
+    body.HandleCommand(bodycmd::kCopy);
+    EXPECT_EQ(QStringLiteral("world"), QGuiApplication::clipboard()->text());
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+    EXPECT_FALSE(body.HandleCommand(999));
+
+    owner.closing = true;
+    body.HandleCommand(bodycmd::kDelete);
+    EXPECT_EQ(QStringLiteral("world"), body.toPlainText());
+}
+
+TEST_F(BodyTest, ParagraphDialogStartsFromTheParagraphAndWritesItsChoice) {
+    body.LoadBody("{\\rtf1\\pard\\qj\\sl300\\slmult1 justified\\par second\\par}");
+    body.HandleCommand(bodycmd::kParagraph);
+    EXPECT_EQ(-1, dialogs.shownAlignment);                // justified: no item
+    EXPECT_EQ(CParagraph::kSingle, dialogs.shownSpacing); // 25 twentieths
+    EXPECT_EQ((QStringList{"FinishTitleEdit", "BeginModal", "EndModal"}), owner.calls);
+
+    dialogs.paragraphOk = true;
+    dialogs.paragraph = [](CParagraph& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("943"))->setCurrentIndex(CParagraph::kDouble);
+        dialog.findChild<QComboBox*>(QStringLiteral("946"))->setCurrentIndex(CParagraph::kArabic);
+        dialog.findChild<QComboBox*>(QStringLiteral("949"))->setCurrentIndex(2);
+    };
+    Select(2, 12); // both paragraphs
+    body.HandleCommand(bodycmd::kParagraph);
+    for (int i = 0; i < 2; ++i) {
+        const QTextBlock block = body.document()->findBlockByNumber(i);
+        EXPECT_EQ(Qt::AlignHCenter, block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        EXPECT_DOUBLE_EQ(200.0, block.blockFormat().lineHeight());
+        ASSERT_NE(nullptr, block.textList());
+        EXPECT_EQ(QTextListFormat::ListDecimal, block.textList()->format().style());
+    }
+    const std::string rtf = body.StoreBody();
+    EXPECT_NE(std::string::npos, rtf.find("\\pndec")) << rtf;
+    EXPECT_NE(std::string::npos, rtf.find("\\qc\\fi-360\\li720\\sl480\\slmult1")) << rtf;
+    EXPECT_NE(std::string::npos, rtf.find("{\\pntext\\f0 2.\\tab}")) << rtf;
+
+    // With nothing selected at the very start the caret stays there.
+    dialogs.paragraph = [](CParagraph& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("946"))->setCurrentIndex(CParagraph::kNone);
+    };
+    Select(0, 0);
+    body.HandleCommand(bodycmd::kParagraph);
+    EXPECT_EQ(nullptr, body.document()->firstBlock().textList());
+    EXPECT_EQ(0, body.textCursor().position());
+}
+
+TEST_F(BodyTest, TextStopsAtTheLimit) {
+    const std::string longText(CBody::kTextLimit + 10, 'a');
+    body.LoadBody(longText);
+    EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
+    body.moveCursor(QTextCursor::End);
+    Type(QStringLiteral("b"));
+    EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
+    EXPECT_FALSE(body.toPlainText().endsWith(QLatin1Char('b')));
+    QGuiApplication::clipboard()->setText(QStringLiteral("more"));
+    Select(0, 0);
+    body.HandleCommand(bodycmd::kPastePlainText);
+    EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
+}
+
+TEST_F(BodyTest, ClickOnAWebAddressOpensItsText) {
+    body.LoadBody("{\\rtf1 see www.example.com/x, or http://example.org/a?b=1.\\par}");
+    body.show();
+    QApplication::processEvents();
+    auto click = [&](int position) {
+        QTextCursor cursor(body.document());
+        cursor.setPosition(position);
+        const QPoint at = body.cursorRect(cursor).center() + QPoint(2, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, body.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(body.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, body.viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(body.viewport(), &release);
+    };
+    click(8);
+    click(40);
+    click(1); // plain text opens nothing
+    EXPECT_EQ((QStringList{"http://www.example.com/x", "http://example.org/a?b=1"}), shell.opened);
+    EXPECT_TRUE(owner.calls.contains(QStringLiteral("BodyLeftButtonDown")));
+}
+
+} // namespace
