@@ -49,7 +49,8 @@ TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, st
         return answer; // nothing that could be a note file: refused, nothing stored
     const QDateTime now = setup.clock ? setup.clock() : QDateTime::currentDateTime();
     std::int32_t number = ReceivedNoteFile::ReceiveNumber(now);
-    if (!ReceivedNoteFile::Write(setup.dataFolder, number, noteFile)) {
+    const QString folder = setup.dataFolder ? setup.dataFolder() : QString();
+    if (folder.isEmpty() || !ReceivedNoteFile::Write(folder, number, noteFile)) {
         // The note is lost: say so here, and tell the sender it was not taken.
         if (setup.notices)
             setup.notices->Show(QStringLiteral("Error"), QString(), QString::fromLatin1(kCannotSaveText),
@@ -59,7 +60,7 @@ TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, st
     if (!PostMessage(setup.tray.data(), net::kMsgNoteReceived, static_cast<WParam>(peerAddress),
                      static_cast<LParam>(number))) {
         // Without a tray window nobody would ever import or remove the file.
-        QFile::remove(ReceivedNoteFile::PathOf(setup.dataFolder, number));
+        QFile::remove(ReceivedNoteFile::PathOf(folder, number));
         return answer;
     }
     answer.status = WireFormat::kStatusNoteTaken;

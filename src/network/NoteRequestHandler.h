@@ -28,10 +28,10 @@ public:
 
     struct Setup {
         FindUser findUser;
-        QString dataFolder;
-        QPointer<QObject> tray;           // receives message 10011
-        NoticeGate* notices = nullptr;    // warnings shown on the GUI thread
-        std::function<QDateTime()> clock; // local time; empty: the system's
+        std::function<QString()> dataFolder; // read per note: start-up may set it late
+        QPointer<QObject> tray;              // receives message 10011
+        NoticeGate* notices = nullptr;       // warnings shown on the GUI thread
+        std::function<QDateTime()> clock;    // local time; empty: the system's
     };
 
     explicit NoteRequestHandler(Setup given) : setup(std::move(given)) {}

@@ -103,7 +103,7 @@ ServerFixture::ServerFixture(ServerLimits limits) : tray(net::kMsgNoteReceived) 
             return 1;
         return -1;
     };
-    setup.dataFolder = folder.Path();
+    setup.dataFolder = [path = folder.Path()] { return path; };
     setup.tray = &tray;
     setup.notices = &notices;
     handler = std::make_unique<NoteRequestHandler>(setup);

@@ -5,6 +5,7 @@
 #include "network/IReceiveTray.h"
 #include "network/NetMessages.h"
 #include "network/NetReceiveHandler.h"
+#include "network/NetReceiveService.h"
 #include "network/NoteSender.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
@@ -68,7 +69,7 @@ protected:
         setup.findUser = [this](std::string_view login, std::string_view password) {
             return receiverDb->FindUserByLoginAndPass(login, password);
         };
-        setup.dataFolder = receiverDb->DataFolder();
+        setup.dataFolder = [this] { return receiverDb->DataFolder(); };
         setup.tray = &trayWindow;
         setup.notices = &notices;
         requests = std::make_unique<NoteRequestHandler>(setup);
@@ -381,4 +382,38 @@ TEST(CAskForNetReceive, AsksWithTheSendersAddressAndNoAsDefault) {
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
     EXPECT_EQ(accepted.count(), 1);
+}
+
+TEST_F(Transfer, StartUpStartsTheServerOnlyWhenItCan) {
+    class TrayObject : public QObject, public MessageTarget {};
+    TrayObject window;
+    const struct {
+        int mode;
+        int port;
+        QStringList texts;
+    } cases[] = {
+        {3, 905, {}}, // blocking all notes: not started, nothing shown
+        {0,
+         0,
+         {QString::fromLatin1(ReceivingServer::kBindFailedText),
+          QString::fromLatin1(ReceivingServer::kInitFailedText)}},
+        {2,
+         70000,
+         {QString::fromLatin1(ReceivingServer::kBindFailedText),
+          QString::fromLatin1(ReceivingServer::kInitFailedText)}},
+        // The port is taken by the receiver of this fixture.
+        {2,
+         server->LocalPort(),
+         {QString::fromLatin1(ReceivingServer::kBindFailedText),
+          QString::fromLatin1(ReceivingServer::kInitFailedText)}},
+    };
+    for (const auto& c : cases) {
+        boxes.Clear();
+        senderDb->SetProperty("receiveNotesMode", c.mode);
+        senderDb->SetProperty("Port", c.port);
+        NetReceiveService service(*senderDb, tray, &window);
+        EXPECT_FALSE(service.StartFromSettings()) << c.port;
+        EXPECT_FALSE(service.Server().Running());
+        EXPECT_EQ(boxes.Texts(), c.texts) << c.port;
+    }
 }

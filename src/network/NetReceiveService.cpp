@@ -1,0 +1,56 @@
+#include "network/NetReceiveService.h"
+
+#include "network/NetMessages.h"
+#include "platform/IMessagePresenter.h"
+#include "platform/UserMessages.h"
+#include "storage/CNotesDatabase.h"
+
+namespace zarpine {
+
+namespace {
+
+NoteRequestHandler::Setup MakeSetup(CNotesDatabase& db, QObject* trayWindow, NoticeGate* notices) {
+    NoteRequestHandler::Setup setup;
+    setup.findUser = [&db](std::string_view login, std::string_view password) {
+        return db.FindUserByLoginAndPass(login, password);
+    };
+    setup.dataFolder = [&db] { return db.DataFolder(); };
+    setup.tray = trayWindow;
+    setup.notices = notices;
+    return setup;
+}
+
+} // namespace
+
+NetReceiveService::NetReceiveService(CNotesDatabase& database, IReceiveTray& tray, QObject* trayWindow)
+    : db(database), requests(MakeSetup(database, trayWindow, &notices)),
+      server([this](const TransferRequest& request, std::uint32_t peer) {
+          return requests.Handle(request, peer);
+      }),
+      handler(database, tray) {}
+
+NetReceiveService::~NetReceiveService() {
+    server.Stop();
+}
+
+bool NetReceiveService::StartFromSettings() {
+    if (db.GetPropertyInt("receiveNotesMode") >= NetReceiveHandler::kReceiveBlock)
+        return false;
+    const int port = db.GetPropertyInt("Port");
+    bool started = false;
+    if (port < 1 || port > 65535)
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QString::fromLatin1(ReceivingServer::kBindFailedText), kIconExclamation);
+    else
+        started = server.Start(static_cast<std::uint16_t>(port), net::kListenBacklog);
+    if (!started)
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                  QString::fromLatin1(ReceivingServer::kInitFailedText), kIconExclamation);
+    return started;
+}
+
+void NetReceiveService::Stop() {
+    server.Stop();
+}
+
+} // namespace zarpine

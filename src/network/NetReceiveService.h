@@ -1,0 +1,46 @@
+#pragma once
+
+#include "network/NetReceiveHandler.h"
+#include "network/NoteRequestHandler.h"
+#include "network/NoticeGate.h"
+#include "network/ReceivingServer.h"
+
+class QObject;
+
+namespace zarpine {
+
+class CNotesDatabase;
+class IReceiveTray;
+
+// Receiving notes, put together for the tray window: the server with its
+// request handler, the one-at-a-time warnings and the import on message 10011.
+//
+//   NetReceiveService receive(db, trayAdapter, trayWindow);   // on the GUI thread
+//   Map(tray::kMsgNoteReceived, [&](WParam w, LParam l) { return receive.OnNoteReceived(w, l); });
+//   receive.StartFromSettings();                               // start-up, after the hot keys
+class NetReceiveService {
+public:
+    // trayWindow receives message 10011 (a MessageTarget living on the GUI thread).
+    NetReceiveService(CNotesDatabase& db, IReceiveTray& tray, QObject* trayWindow);
+    ~NetReceiveService();
+
+    // When receiveNotesMode is below 3: listens on Port (every local address)
+    // with a backlog of 10. A failure has shown its message and then
+    // "Initialization failed! ..."; the program goes on without receiving.
+    bool StartFromSettings();
+    void Stop();
+
+    LResult OnNoteReceived(WParam wParam, LParam lParam) { return handler.OnNoteReceived(wParam, lParam); }
+
+    ReceivingServer& Server() { return server; }
+    NetReceiveHandler& Handler() { return handler; }
+
+private:
+    CNotesDatabase& db;
+    NoticeGate notices;
+    NoteRequestHandler requests;
+    ReceivingServer server;
+    NetReceiveHandler handler;
+};
+
+} // namespace zarpine
