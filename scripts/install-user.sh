@@ -11,6 +11,15 @@ data=${XDG_DATA_HOME:-$HOME/.local/share}
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+# Notes are received on port 905, below 1024: only a program granted
+# cap_net_bind_service may listen there. Without root the program still runs,
+# shows that it cannot use the port, and the README says what to do.
+if [ "$(id -u)" -eq 0 ] && command -v setcap >/dev/null; then
+  setcap cap_net_bind_service=+ep "$prefix/bin/zarpine" || echo "setcap failed: notes cannot be received on port 905" >&2
+else
+  echo "Not root: to receive notes on port 905 see \"Receiving notes on port 905\" in README.md"
+fi
+
 ini="$config/Kestrane/Zarpine.ini"
 if ! grep -qi '^Dat Path=' "$ini" 2>/dev/null; then
   mkdir -p "$config/Kestrane"
