@@ -1,0 +1,141 @@
+// Load and store time of a 1 MiB note body (1,048,576 characters, the body's
+// text limit) in the RTF the program writes: mixed fonts, sizes, colours and
+// styles every few words, non-ASCII text, a list every few paragraphs.
+#include "notes/CBody.h"
+#include "notes/IBodyOwner.h"
+#include "notes/RtfReader.h"
+#include "notes/RtfWriter.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kBodyChars = 1048576;
+
+void FillBody(QTextDocument& doc) {
+    std::mt19937 rng(7);
+    const QStringList words = {
+        QStringLiteral("note"),      QStringLiteral("sticker"),
+        QStringLiteral("caf\u00e9"), QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
+        QStringLiteral("alarm"),     QStringLiteral("\u65e5\u672c"),
+        QStringLiteral("remember"),  QStringLiteral("{x}"),
+        QStringLiteral("milk"),      QStringLiteral("\u03b1\u03b2")};
+    const QStringList families = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                  QStringLiteral("Courier New")};
+    QTextCursor cursor(&doc);
+    int chars = 0;
+    int paragraph = 0;
+    while (chars < kBodyChars) {
+        if (paragraph > 0) {
+            cursor.insertBlock();
+            ++chars;
+        }
+        if (paragraph % 7 == 3) {
+            QTextListFormat list;
+            list.setStyle(QTextListFormat::ListDecimal);
+            cursor.createList(list);
+        }
+        for (int run = 0; run < 8 && chars < kBodyChars; ++run) {
+            QTextCharFormat format;
+            format.setFontFamilies({families[static_cast<int>(rng() % 3)]});
+            format.setFontPointSize(8 + static_cast<int>(rng() % 10));
+            format.setFontWeight(rng() % 2 ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(rng() % 3 == 0);
+            if (rng() % 2)
+                format.setForeground(QColor::fromRgb(rng() % 256, rng() % 256, rng() % 256));
+            QString text;
+            for (int w = 0; w < 4; ++w)
+                text += words[static_cast<int>(rng() % words.size())] + QLatin1Char(' ');
+            text.truncate(std::min<qsizetype>(text.size(), kBodyChars - chars));
+            cursor.insertText(text, format);
+            chars += static_cast<int>(text.size());
+        }
+        ++paragraph;
+    }
+}
+
+const std::string& BodyRtf() {
+    static const std::string rtf = [] {
+        QTextDocument doc;
+        FillBody(doc);
+        return zarpine::notes::RtfWriter::Write(doc);
+    }();
+    return rtf;
+}
+
+void BM_LoadBody(benchmark::State& state) {
+    const std::string& rtf = BodyRtf();
+    for (auto _ : state) {
+        QTextDocument doc;
+        zarpine::notes::RtfReader::Read(rtf, doc, kBodyChars);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+}
+BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond);
+
+void BM_StoreBody(benchmark::State& state) {
+    QTextDocument doc;
+    zarpine::notes::RtfReader::Read(BodyRtf(), doc, kBodyChars);
+    for (auto _ : state) {
+        const std::string rtf = zarpine::notes::RtfWriter::Write(doc);
+        benchmark::DoNotOptimize(rtf.data());
+    }
+    state.counters["chars"] = static_cast<double>(doc.characterCount() - 1);
+}
+BENCHMARK(BM_StoreBody)->Unit(benchmark::kMillisecond);
+
+class NoOwner : public zarpine::notes::IBodyOwner {
+public:
+    QWidget* NoteWindow() override { return nullptr; }
+    bool IsClosing() const override { return false; }
+    void BeginModal() override {}
+    void EndModal() override {}
+    zarpine::FontRecord BodyFont() const override { return zarpine::FontRecord::Default(); }
+    std::uint32_t BodyFontColor() const override { return 0; }
+    std::uint32_t BodyBackColor() const override { return 0x80FFFF; }
+    void SetBodyFont(const zarpine::FontRecord&) override {}
+    void SetBodyFontColor(std::uint32_t) override {}
+    void SetBodyBackColor(std::uint32_t) override {}
+    void SetImagePath(const QString&) override {}
+    void SetPicture(const zarpine::notes::CDib&) override {}
+    void RepaintNote() override {}
+    void RepaintBodyArea() override {}
+    void FinishTitleEdit() override {}
+    void ShowBodyForEditing() override {}
+    void BodyTextChanged() override {}
+    void BodyFocusChanged(bool) override {}
+    void BodyLeftButtonDown() override {}
+    void BodyContextMenu(const QPoint&) override {}
+};
+
+// The whole path of a note window: into the control, with link detection.
+void BM_LoadBodyIntoControl(benchmark::State& state) {
+    NoOwner owner;
+    zarpine::notes::CBody body(owner);
+    for (auto _ : state)
+        body.LoadBody(BodyRtf());
+}
+BENCHMARK(BM_LoadBodyIntoControl)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
