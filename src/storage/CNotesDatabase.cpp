@@ -227,6 +227,10 @@ bool CNotesDatabase::WriteAtomically(const QString& temporary, const QString& ta
 }
 
 bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
+    // A database that was never loaded would be written as an empty skeleton
+    // over the user's file.
+    if (!IsLoaded())
+        return false;
     const std::string text = NotesText();
     std::lock_guard save(saveLock);
     if (target.isEmpty())
@@ -328,6 +332,8 @@ bool CNotesDatabase::CreateDefaultAddressBook(const QString& target) {
 
 bool CNotesDatabase::SaveAddressBook(const QString& target) {
     std::lock_guard lock(addressBookLock);
+    if (addressGroups.Empty())
+        return false;
     const std::string text = AddressBookText();
     const QString path = target.isEmpty() ? AddressBookPath() : target;
     // Written through a save file too, so a failed save leaves the old book.

@@ -48,6 +48,8 @@ void CNotesDatabase::SetAddrBkRecordAttribute(int uid, std::string_view name, in
 }
 
 int CNotesDatabase::AddAddrBkGr() {
+    if (addressGroups.Empty())
+        return -1;
     std::uint32_t highest = 0;
     const bool any = addressGroups.HighestId(highest);
     std::uint32_t next = any ? highest + 1 : 0;
@@ -59,6 +61,8 @@ int CNotesDatabase::AddAddrBkGr() {
 }
 
 int CNotesDatabase::AddAddrBkRecord() {
+    if (addressGroups.Empty())
+        return -1;
     std::uint32_t highest = 0;
     const bool any = addressUsers.HighestId(highest);
     std::uint32_t next = any ? highest + 1 : 0;

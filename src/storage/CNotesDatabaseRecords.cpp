@@ -219,6 +219,9 @@ void CNotesDatabase::SetUserAttribute(int uid, std::string_view name, int value)
 
 int CNotesDatabase::AddUser() {
     std::lock_guard lock(dataLock);
+    // Nothing is added to a database that was never loaded: a save would write a broken file.
+    if (mainData.properties.empty())
+        return -1;
     std::uint32_t highest = 0;
     const bool any = mainData.users.HighestId(highest);
     const int uid = NextId(any, highest, 2);
@@ -335,6 +338,9 @@ void CNotesDatabase::SetGroupAttribute(int gid, std::string_view name, std::stri
 
 int CNotesDatabase::AddGroup() {
     std::lock_guard lock(dataLock);
+    // Nothing is added to a database that was never loaded: a save would write a broken file.
+    if (mainData.properties.empty())
+        return -1;
     std::uint32_t highest = 0;
     const bool any = mainData.groups.HighestId(highest);
     const int gid = NextId(any, highest, 2);
@@ -497,6 +503,9 @@ void CNotesDatabase::SetNoteBody(int nid, std::string_view body) {
 
 int CNotesDatabase::AddNote(int uid, int gid) {
     std::lock_guard lock(dataLock);
+    // Nothing is added to a database that was never loaded: a save would write a broken file.
+    if (mainData.properties.empty())
+        return -1;
     std::uint32_t highest = 0;
     const bool any = mainData.notes.HighestId(highest);
     const int nid = NextId(any, highest, 1);

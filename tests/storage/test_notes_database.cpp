@@ -535,6 +535,19 @@ TEST_F(NotesDatabaseTest, ForeignDatabaseIsReadOnlyAndQuiet) {
     EXPECT_EQ(messages.Texts(), QStringList{"Wrong dat file format."});
 }
 
+TEST_F(NotesDatabaseTest, ADatabaseNeverLoadedIsNeverWritten) {
+    ASSERT_TRUE(db.SaveNotesDatabase());
+    const QByteArray before = test::TempFolder::Read(folder.File("sticker.dat"));
+    CNotesDatabase empty(folder.Path(), folder.File("sticker.dat"));
+    EXPECT_EQ(empty.AddNote(2, 1), -1);
+    EXPECT_EQ(empty.AddUser(), -1);
+    EXPECT_EQ(empty.AddAddrBkRecord(), -1);
+    EXPECT_FALSE(empty.SaveNotesDatabase());
+    EXPECT_FALSE(empty.SaveAddressBook());
+    EXPECT_EQ(test::TempFolder::Read(folder.File("sticker.dat")), before);
+    EXPECT_FALSE(QFile::exists(folder.File("addrbook.dat")));
+}
+
 TEST_F(NotesDatabaseTest, ConcurrentEditsAndSavesNeverTearARecord) {
     const int nid = db.AddNote(2, 1);
     std::atomic<bool> stop = false;
