@@ -412,6 +412,22 @@ TEST_F(NotesDatabaseTest, LeftoverSaveFileReplacesTheMainFile) {
     EXPECT_EQ(other.ListNotes(), std::vector<int>{1});
 }
 
+TEST_F(NotesDatabaseTest, AnInterruptedSaveLeavesTheOldDatabaseInUse) {
+    db.AddNote(2, 1);
+    ASSERT_TRUE(db.SaveNotesDatabase());
+    const QByteArray good = test::TempFolder::Read(folder.File("sticker.dat"));
+    // A save cut short by a crash: a truncated save file next to the intact database.
+    folder.Write("~tmp.dat", good.left(good.size() / 2 + 7));
+    CNotesDatabase other(folder.Path(), folder.File("sticker.dat"));
+    ASSERT_TRUE(other.LoadNotesDatabase());
+    EXPECT_EQ(other.NotesText(), db.NotesText());
+    // Falling back to the damaged save file fails and changes nothing.
+    EXPECT_FALSE(other.LoadNotesDatabase(true));
+    EXPECT_EQ(other.NotesText(), db.NotesText());
+    EXPECT_EQ(test::TempFolder::Read(folder.File("sticker.dat")), good);
+    EXPECT_EQ(messages.Shown().size(), 1);
+}
+
 TEST_F(NotesDatabaseTest, MissingFileAsksBeforeCreating) {
     CNotesDatabase other(folder.Path(), folder.File("sticker.dat"));
     messages.AddAnswer(false);
