@@ -574,6 +574,12 @@ TEST_F(NotesDatabaseTest, ConcurrentEditsAndSavesNeverTearARecord) {
             db.AttachFileToNote(nid, 0, "/f" + std::to_string(i % 5));
         }
     });
+    // The address book's saves take their own lock, then the save lock: never a deadlock.
+    ASSERT_TRUE(db.CreateDefaultAddressBook());
+    std::thread book([&] {
+        while (!stop)
+            db.SaveAddressBook();
+    });
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(db.SaveNotesDatabase());
         CNotesDatabase reader(folder.Path(), folder.File("sticker.dat"));
@@ -582,6 +588,7 @@ TEST_F(NotesDatabaseTest, ConcurrentEditsAndSavesNeverTearARecord) {
     }
     stop = true;
     writer.join();
+    book.join();
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
