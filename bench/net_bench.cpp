@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -26,8 +27,10 @@ using namespace zarpine;
 
 namespace {
 
-// One client: a connection that asks for the version again and again.
-void AskVersions(std::uint16_t port, int count, std::atomic<int>& failures) {
+// One client: a connection that asks for the version again and again once
+// every client is connected, so the figure is queries, not connection set-up.
+void AskVersions(std::uint16_t port, int count, std::latch& ready, std::latch& go,
+                 std::atomic<int>& failures) {
     try {
         asio::io_context io;
         asio::ip::tcp::socket socket(io);
@@ -38,41 +41,50 @@ void AskVersions(std::uint16_t port, int count, std::atomic<int>& failures) {
         query.version = WireFormat::kProgramVersion;
         const std::string bytes = WireFormat::SerializeRequest(query);
         char answer[16];
+        ready.count_down();
+        go.wait();
         for (int i = 0; i < count; ++i) {
             asio::write(socket, asio::buffer(bytes));
             asio::read(socket, asio::buffer(answer));
         }
     } catch (const std::exception&) {
         failures.fetch_add(1);
+        ready.count_down();
     }
 }
 
 void BM_VersionQueries(benchmark::State& state) {
-    ReceivingServer server([](const TransferRequest& request, std::uint32_t) {
-        return TransferAnswer{WireFormat::kStatusVersion,
-                              request.kind == WireFormat::kKindVersion ? WireFormat::kProgramVersion : 0u,
-                              {}};
-    });
+    NoteRequestHandler handler(NoteRequestHandler::Setup{});
+    ReceivingServer server(
+        [&](const TransferRequest& r, std::uint32_t peer) { return handler.Handle(r, peer); });
     if (!server.Start(0, net::kListenBacklog, "127.0.0.1")) {
         state.SkipWithError("server did not start");
         return;
     }
     const int clients = static_cast<int>(state.range(0));
-    const int perClient = 4000 / clients + 50;
+    const int perClient = 20000 / clients;
     std::atomic<int> failures{0};
     for (auto _ : state) {
+        std::latch ready(clients);
+        std::latch go(1);
         std::vector<std::thread> threads;
         for (int c = 0; c < clients; ++c)
-            threads.emplace_back(AskVersions, server.LocalPort(), perClient, std::ref(failures));
+            threads.emplace_back(AskVersions, server.LocalPort(), perClient, std::ref(ready), std::ref(go),
+                                 std::ref(failures));
+        ready.wait();
+        const auto begin = std::chrono::steady_clock::now();
+        go.count_down();
         for (auto& thread : threads)
             thread.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     if (failures.load() != 0)
         state.SkipWithError("a client failed");
     state.SetItemsProcessed(state.iterations() * clients * perClient);
     state.counters["workers"] = server.WorkerCount();
 }
-BENCHMARK(BM_VersionQueries)->Arg(1)->Arg(16)->Arg(64)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersionQueries)->Arg(1)->Arg(16)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class Sink : public QObject, public MessageTarget {};
 

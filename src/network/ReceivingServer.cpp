@@ -162,7 +162,8 @@ private:
         if (server.handler)
             answer = server.handler(request, peer);
         out = WireFormat::SerializeAnswer(answer);
-        Arm(server.limits.stallTimeout);
+        // The answer is a few bytes; a peer that never takes it meets the idle limit.
+        Arm(server.limits.idleTimeout);
         asio::async_write(socket, asio::buffer(out),
                           [self = shared_from_this()](const asio::error_code& error, std::size_t) {
                               self->OnWritten(error);
@@ -213,18 +214,34 @@ private:
         }
     }
 
+    // One timer per connection, moved lazily: most events only push the
+    // deadline later, which costs an assignment instead of a timer update.
     void Arm(std::chrono::milliseconds limit) {
-        const std::uint64_t generation = ++timerGeneration;
-        timer.expires_after(limit);
-        timer.async_wait([self = shared_from_this(), generation](const asio::error_code& error) {
-            if (!error && !self->closed && generation == self->timerGeneration)
-                self->Close(false);
-        });
+        const auto wanted = std::chrono::steady_clock::now() + limit;
+        deadline = wanted;
+        if (!timerRunning || wanted < timer.expiry())
+            StartTimer();
     }
 
-    void Disarm() {
-        ++timerGeneration;
-        timer.cancel();
+    void Disarm() { deadline = std::chrono::steady_clock::time_point::max(); }
+
+    void StartTimer() {
+        timerRunning = true;
+        timer.expires_at(deadline);
+        timer.async_wait([self = shared_from_this(), generation = ++timerGeneration](
+                             const asio::error_code& error) { self->OnTimer(error, generation); });
+    }
+
+    void OnTimer(const asio::error_code& error, std::uint64_t generation) {
+        if (generation != timerGeneration)
+            return; // replaced by a nearer deadline
+        timerRunning = false;
+        if (error || closed || deadline == std::chrono::steady_clock::time_point::max())
+            return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            Close(false);
+        else
+            StartTimer();
     }
 
     ReceivingServer::Impl& server;
@@ -240,6 +257,8 @@ private:
     std::atomic<bool> busy{false};
     std::size_t accounted = 0;
     std::uint64_t timerGeneration = 0;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    bool timerRunning = false;
 };
 
 } // namespace

@@ -22,9 +22,9 @@ struct ServerLimits {
     std::size_t maxConnections = 64;
     // Bytes of unfinished requests held by all connections together.
     std::size_t maxBufferedBytes = 64u * 1024u * 1024u;
-    // A request that stops arriving midway, or an answer the peer does not take.
+    // A request that stops arriving midway.
     std::chrono::milliseconds stallTimeout{20000};
-    // A connection that sends nothing between requests.
+    // A connection that sends nothing between requests, or does not take its answer.
     std::chrono::milliseconds idleTimeout{30000};
     // 0: two per processor.
     unsigned workerThreads = 0;
