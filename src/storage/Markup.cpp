@@ -1,5 +1,6 @@
 #include "storage/Markup.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -165,6 +166,9 @@ int Markup::ReplaceBody(std::string& element, std::string_view body) {
 
 std::string Markup::DefuseValue(std::string_view text) {
     std::string out(text);
+    // The file format has no NUL: decryption ends each 32-byte piece at the
+    // first one, so a single NUL in a value would cut the database apart.
+    out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
     for (int pass = 0; pass < 2; ++pass) {
         for (std::string_view token : kReservedTokens) {
             while (BreakAll(out, token)) {

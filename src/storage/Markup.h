@@ -54,7 +54,8 @@ public:
     static int ReadBody(std::string_view element, std::string& body);
     static int ReplaceBody(std::string& element, std::string_view body);
     // Breaks every reserved token by a space after its first character, in
-    // two passes over the five tokens. Cannot be undone.
+    // two passes over the five tokens. Cannot be undone. NUL characters,
+    // which the file format cannot hold, are dropped.
     static std::string DefuseValue(std::string_view text);
 
     // Visits the elements of one kind in text order. Each span runs from the

@@ -88,6 +88,8 @@ TEST(Markup, DefuseBreaksEveryReservedToken) {
         {"]CDATAEND]!>", "] CDATAEND]!>"},  {"|<|<|<|<|<|<|<|<|<|<", "| <|<|<|<|<| <|<|<|<|<"},
         {"|<|<|<|<|<|<", "| <| <|<|<|<|<"}, {"plain text, <b> & \"q\"", "plain text, <b> & \"q\""},
     };
+    // A NUL would end a cipher piece early and cut the file apart on the next load.
+    EXPECT_EQ(Markup::DefuseValue(std::string("a\0b", 3)), "ab");
     for (const Case& c : cases) {
         const std::string out = Markup::DefuseValue(c.in);
         EXPECT_EQ(out, c.out) << c.in;
