@@ -1,18 +1,17 @@
 #include "notes/CNote.h"
 
+#include "notes/CBody.h"
 #include "notes/CTitle.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
-#include "notes/RtfReader.h"
-#include "notes/RtfWriter.h"
 #include "platform/Services.h"
 #include "storage/CNotesDatabase.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTextEdit>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -69,6 +68,10 @@ CNote::CNote(CNotesDatabase& database, int noteId, QObject* trayWindow)
 
 CNote::~CNote() {
     closing = true;
+    // The body reports to its owner while it goes; it must go while this
+    // object is still whole.
+    delete body;
+    body = nullptr;
 }
 
 QRect CNote::FitIntoDesktop(const QRect& stored, const QRect& desktop, int minHeight) {
@@ -81,14 +84,7 @@ QRect CNote::FitIntoDesktop(const QRect& stored, const QRect& desktop, int minHe
 
 void CNote::InitFromRecord() {
     border = db.GetNoteAttributeInt(nid, "border");
-    body = new QTextEdit(this);
-    body->setObjectName(QString::number(kBodyId));
-    body->setFrameShape(QFrame::NoFrame);
-    body->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    body->document()->setDocumentMargin(10);
+    body = new notes::CBody(*this, this);
     titleBar = new CTitle(this);
 
     ownerUid = db.GetNoteAttributeInt(nid, "uid");
@@ -97,36 +93,23 @@ void CNote::InitFromRecord() {
     titleBar->SetColors(FromColorRef(db.GetNoteAttributeUnsigned(nid, "titleFontColor")),
                         FromColorRef(db.GetNoteAttributeUnsigned(nid, "titleBackColor")));
     titleBar->SetText(QString::fromStdString(db.GetNoteAttribute(nid, "title")));
-    bodyFontColor = FromColorRef(db.GetNoteAttributeUnsigned(nid, "bodyFontColor"));
-    bodyBackColor = FromColorRef(db.GetNoteAttributeUnsigned(nid, "bodyBackColor"));
+    bodyFont = db.GetNoteAttributeFont(nid, "bodyFontType");
+    bodyFontColor = db.GetNoteAttributeUnsigned(nid, "bodyFontColor");
+    bodyBackColor = db.GetNoteAttributeUnsigned(nid, "bodyBackColor");
     isBody = db.GetNoteAttributeInt(nid, "isBody") != 0;
     isEdit = db.GetNoteAttributeInt(nid, "isEdit") != 0;
     isPassNote = db.GetNoteAttributeInt(nid, "isPassNote") != 0;
     titleHeight = std::clamp(db.GetPropertyInt("titleHeight"), 8, 200);
     priority = db.GetNoteAttributeInt(nid, "priority");
 
-    QPalette palette = body->palette();
-    palette.setColor(QPalette::Text, bodyFontColor);
-    palette.setColor(QPalette::Base, Qt::transparent);
-    body->setPalette(palette);
-    body->setTextColor(bodyFontColor);
+    // A background picture only by the name's ending; a bad file means none.
+    const QString imagePath = QString::fromStdString(db.GetNoteAttribute(nid, "imagePath"));
+    if (imagePath.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive) ||
+        imagePath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        picture.ReadFile(imagePath);
 
-    // The stored body: rich text, or plain text when it is not RTF at all.
-    const std::string stored = db.GetNoteBody(nid);
-    if (!notes::RtfReader::Read(stored, *body->document(), kBodyTextLimit))
-        body->setPlainText(QString::fromStdString(stored).trimmed().left(kBodyTextLimit));
-    body->document()->setModified(false);
-    body->moveCursor(QTextCursor::Start);
-    connect(body->document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
-        // Enforce the text limit as the edit control does.
-        QTextDocument* doc = body->document();
-        if (doc->characterCount() > kBodyTextLimit + 1) {
-            QTextCursor cursor(doc);
-            cursor.setPosition(kBodyTextLimit);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-    });
+    body->SetTypingFormat();
+    body->LoadBody(db.GetNoteBody(nid));
 
     const QRect stored_(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
                         db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
@@ -204,7 +187,7 @@ void CNote::GoToNote() {
 void CNote::StoreBody() {
     if (!body || !body->document()->isModified())
         return; // an untouched body keeps its stored bytes
-    db.SetNoteBody(nid, notes::RtfWriter::Write(*body->document()));
+    db.SetNoteBody(nid, body->StoreBody());
     body->document()->setModified(false);
 }
 
@@ -231,9 +214,44 @@ void CNote::StoreGeometry() {
     restoreWidth = width();
 }
 
-void CNote::paintEvent(QPaintEvent*) {
+void CNote::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), bodyBackColor);
+    notes::CBody::PaintBackground(painter, event->rect(), size(), bodyBackColor, picture, titleHeight);
+}
+
+void CNote::SetBodyFont(const FontRecord& font) {
+    bodyFont = font;
+    db.SetNoteAttribute(nid, "bodyFontType", font);
+}
+
+void CNote::SetBodyFontColor(std::uint32_t color) {
+    bodyFontColor = color;
+    db.SetNoteAttribute(nid, "bodyFontColor", std::to_string(color));
+}
+
+void CNote::SetBodyBackColor(std::uint32_t color) {
+    bodyBackColor = color;
+    db.SetNoteAttribute(nid, "bodyBackColor", std::to_string(color));
+    RepaintNote();
+}
+
+void CNote::SetImagePath(const QString& path) {
+    db.SetNoteAttribute(nid, "imagePath", path.toStdString());
+}
+
+void CNote::SetPicture(const notes::CDib& newPicture) {
+    picture = newPicture;
+    RepaintNote();
+}
+
+void CNote::RepaintNote() {
+    update();
+    if (body)
+        body->viewport()->update();
+}
+
+void CNote::RepaintBodyArea() {
+    update(0, titleHeight, width(), height() - titleHeight);
 }
 
 void CNote::moveEvent(QMoveEvent* event) {

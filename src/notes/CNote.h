@@ -1,21 +1,25 @@
 #pragma once
 
+#include "notes/CDib.h"
+#include "notes/IBodyOwner.h"
 #include "platform/MessageTarget.h"
+#include "storage/FontRecord.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class QTextEdit;
 
 namespace zarpine {
 
 class CNotesDatabase;
 class CTitle;
+namespace notes {
+class CBody;
+}
 
 // The window of one note: a frameless window with a title strip and a
 // rich-text body in the note's colours. Every change is written into the
 // note's record at once; the tray window commands it by numbered commands.
-class CNote : public QWidget, public MessageTarget {
+class CNote : public QWidget, public MessageTarget, public notes::IBodyOwner {
     Q_OBJECT
 public:
     static constexpr int kBodyId = 10200;
@@ -56,7 +60,27 @@ public:
     bool modalOpen = false;
 
     CTitle* TitleBar() const { return titleBar; }
-    QTextEdit* Body() const { return body; }
+    notes::CBody* Body() const { return body; }
+
+    // What the body asks of its note.
+    QWidget* NoteWindow() override { return this; }
+    bool IsClosing() const override { return closing; }
+    FontRecord BodyFont() const override { return bodyFont; }
+    std::uint32_t BodyFontColor() const override { return bodyFontColor; }
+    std::uint32_t BodyBackColor() const override { return bodyBackColor; }
+    void SetBodyFont(const FontRecord& font) override;
+    void SetBodyFontColor(std::uint32_t color) override;
+    void SetBodyBackColor(std::uint32_t color) override;
+    void SetImagePath(const QString& path) override;
+    void SetPicture(const notes::CDib& picture) override;
+    void RepaintNote() override;
+    void RepaintBodyArea() override;
+    void FinishTitleEdit() override {}
+    void ShowBodyForEditing() override { SetBodyShown(true, false); }
+    void BodyTextChanged() override {}
+    void BodyFocusChanged(bool focused) override { bodyFocused = focused; }
+    void BodyLeftButtonDown() override {}
+    void BodyContextMenu(const QPoint&) override {}
 
     // Where a stored rectangle is shown: inside the desktop, at a usable size.
     static QRect FitIntoDesktop(const QRect& stored, const QRect& desktop, int minHeight);
@@ -79,9 +103,12 @@ private:
     CNotesDatabase& db;
     QPointer<QObject> tray;
     CTitle* titleBar = nullptr;
-    QTextEdit* body = nullptr;
-    QColor bodyBackColor;
-    QColor bodyFontColor;
+    notes::CBody* body = nullptr;
+    std::uint32_t bodyBackColor = 0xffffff;
+    std::uint32_t bodyFontColor = 0;
+    FontRecord bodyFont;
+    notes::CDib picture;
+    bool bodyFocused = false;
     bool geometryReady = false;
     int hoverTimer = 0;
 };

@@ -1,7 +1,7 @@
 # Helpers shared by the end-to-end scripts.
 ZARPINE=$ZARPINE_BIN_DIR/zarpine
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -f "$E2E_WORK/zarpine.log" ] && tail -20 "$E2E_WORK/zarpine.log" >&2; exit 1; }
 
 # wait_until SECONDS COMMAND...: polls until the command succeeds.
 wait_until() {
