@@ -1,6 +1,7 @@
 // Load and store time of a 1 MiB note body (1,048,576 characters, the body's
 // text limit) in the RTF the program writes: mixed fonts, sizes, colours and
-// styles every few words, non-ASCII text, a list every few paragraphs.
+// styles every few words (eight colours), non-ASCII text, a short list every
+// seven paragraphs.
 #include "notes/CBody.h"
 #include "notes/IBodyOwner.h"
 #include "notes/RtfReader.h"
@@ -29,18 +30,25 @@ void FillBody(QTextDocument& doc) {
         QStringLiteral("milk"),      QStringLiteral("\u03b1\u03b2")};
     const QStringList families = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
                                   QStringLiteral("Courier New")};
+    const QList<QColor> colors = {
+        Qt::black,           Qt::red,      Qt::darkGreen,      Qt::blue, QColor(128, 0, 128),
+        QColor(255, 128, 0), Qt::darkGray, QColor(0, 128, 128)};
     QTextCursor cursor(&doc);
     int chars = 0;
     int paragraph = 0;
+    QTextList* list = nullptr;
     while (chars < kBodyChars) {
         if (paragraph > 0) {
-            cursor.insertBlock();
+            cursor.insertBlock(QTextBlockFormat());
             ++chars;
         }
+        // Every seventh paragraph starts a list of three.
         if (paragraph % 7 == 3) {
-            QTextListFormat list;
-            list.setStyle(QTextListFormat::ListDecimal);
-            cursor.createList(list);
+            QTextListFormat format;
+            format.setStyle(paragraph % 2 ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            list = cursor.createList(format);
+        } else if (list != nullptr && paragraph % 7 <= 5) {
+            list->add(cursor.block());
         }
         for (int run = 0; run < 8 && chars < kBodyChars; ++run) {
             QTextCharFormat format;
@@ -49,7 +57,7 @@ void FillBody(QTextDocument& doc) {
             format.setFontWeight(rng() % 2 ? QFont::Bold : QFont::Normal);
             format.setFontItalic(rng() % 3 == 0);
             if (rng() % 2)
-                format.setForeground(QColor::fromRgb(rng() % 256, rng() % 256, rng() % 256));
+                format.setForeground(colors[static_cast<int>(rng() % colors.size())]);
             QString text;
             for (int w = 0; w < 4; ++w)
                 text += words[static_cast<int>(rng() % words.size())] + QLatin1Char(' ');

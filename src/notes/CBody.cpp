@@ -577,7 +577,21 @@ void CBody::Paragraph() {
                 list.setNumberSuffix(QStringLiteral("."));
                 list.setProperty(rtf::kListStartProperty, 1);
             }
-            cursor.createList(list);
+            // In lists of bounded length, as the reader makes them.
+            QTextBlock block = first;
+            while (block.isValid()) {
+                QTextCursor part(block);
+                int count = 1;
+                while (count < rtf::kMaxListParagraphs && block != last && block.next().isValid()) {
+                    block = block.next();
+                    ++count;
+                }
+                part.setPosition(block.position(), QTextCursor::KeepAnchor);
+                part.createList(list);
+                if (block == last)
+                    break;
+                block = block.next();
+            }
         }
         cursor.endEditBlock();
         if (caretAtStart) {

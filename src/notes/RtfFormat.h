@@ -12,6 +12,11 @@ inline constexpr int kListIndentTwips = 360;
 inline constexpr double kListIndentPixels = kListIndentTwips / kTwipsPerPixel;
 // RTF's own default size (\fs24) when a document names none.
 inline constexpr int kDefaultHalfPoints = 24;
+// Adding a paragraph to a Qt list costs time in proportion to the list's length,
+// and so does laying out each of its items: longer runs of list paragraphs are
+// split into several lists of this many, so a body that is one long list still
+// loads in linear time.
+inline constexpr int kMaxListParagraphs = 256;
 // Qt 6.4 lists have no start number: the reader keeps it here so it survives a save.
 inline constexpr int kListStartProperty = QTextFormat::UserProperty + 1;
 

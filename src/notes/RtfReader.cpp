@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,7 @@ constexpr std::size_t kMaxLinks = 65536;
 constexpr std::size_t kMaxKeywordLength = 32;
 constexpr int kMaxFontNameBytes = 256;
 constexpr int kMaxFieldInstChars = 4096;
+constexpr std::size_t kMaxCachedFormats = 4096;
 
 enum class Kw : std::uint8_t {
     None,
@@ -444,6 +446,8 @@ public:
     void Run() {
         doc_.clear();
         cursor_ = QTextCursor(&doc_);
+        // One edit for the whole load: the document settles once, at the end.
+        cursor_.beginEditBlock();
         stack_.reserve(64);
         stack_.push_back(Group{});
         while (p_ < end_ && !full_) {
@@ -462,7 +466,7 @@ public:
                 ++p_;
             } else if (Top().dest == Dest::Skip) {
                 SkipText();
-            } else {
+            } else if (!PlainText()) {
                 ++p_;
                 TextByte(static_cast<unsigned char>(c));
             }
@@ -472,6 +476,7 @@ public:
         // A final \par ends the last paragraph; it does not start an empty one.
         if (!runs_.empty() || blocks_ == 0)
             EndParagraph();
+        cursor_.endEditBlock();
     }
 
 private:
@@ -507,6 +512,33 @@ private:
         while (!fields_.empty() && fields_.back().depth > stack_.size())
             fields_.pop_back();
         return false;
+    }
+
+    // A stretch of printable ASCII in the text goes into the run at once.
+    bool PlainText() {
+        const Group& g = Top();
+        if (g.dest != Dest::Text || g.chr.hidden || ucSkip_ > 0 || !pendingBytes_.empty())
+            return false;
+        const char* start = p_;
+        while (p_ < end_) {
+            const auto ch = static_cast<unsigned char>(*p_);
+            if (ch < 0x20 || ch >= 0x7F || ch == '{' || ch == '}' || ch == '\\')
+                break;
+            ++p_;
+        }
+        auto count = static_cast<int>(p_ - start);
+        if (count == 0)
+            return false;
+        if (count > maxChars_ - chars_) {
+            count = maxChars_ - chars_;
+            full_ = true;
+        }
+        if (!run_.isEmpty() && !(runChr_ == g.chr))
+            FlushRun();
+        runChr_ = g.chr;
+        run_.append(QLatin1StringView(start, count));
+        chars_ += count;
+        return true;
     }
 
     void SkipText() {
@@ -607,12 +639,49 @@ private:
         return -1;
     }
 
+    // The words of nearly every run, answered without hashing.
+    static Kw FrequentKeyword(std::string_view name) {
+        switch (name.size()) {
+        case 1:
+            switch (name[0]) {
+            case 'u':
+                return Kw::U;
+            case 'f':
+                return Kw::F;
+            case 'b':
+                return Kw::B;
+            case 'i':
+                return Kw::I;
+            default:
+                return Kw::None;
+            }
+        case 2:
+            if (name == "fs")
+                return Kw::Fs;
+            if (name == "cf")
+                return Kw::Cf;
+            return Kw::None;
+        case 3:
+            return name == "par" ? Kw::Par : name == "tab" ? Kw::Tab : Kw::None;
+        case 4:
+            return name == "pard" ? Kw::Pard : Kw::None;
+        case 5:
+            return name == "plain" ? Kw::Plain : Kw::None;
+        default:
+            return Kw::None;
+        }
+    }
+
     void ControlWord(std::string_view name, bool hasParam, int value) {
         const bool star = starPending_;
         starPending_ = false;
         const auto& table = Keywords();
-        const auto it = name.empty() ? table.end() : table.find(name);
-        const Kw kw = it == table.end() ? Kw::None : it->second.kw;
+        auto it = table.end();
+        Kw kw = FrequentKeyword(name);
+        if (kw == Kw::None && !name.empty()) {
+            it = table.find(name);
+            kw = it == table.end() ? Kw::None : it->second.kw;
+        }
         Group& g = Top();
 
         if (kw == Kw::Bin) {
@@ -851,7 +920,8 @@ private:
             EmitChar(QChar::fromLatin1('\t'));
             return;
         case Kw::Char:
-            EmitChar(QChar(it->second.ch));
+            if (it != table.end())
+                EmitChar(QChar(it->second.ch));
             return;
         default:
             return;
@@ -1082,7 +1152,25 @@ private:
         ++chars_;
     }
 
-    QTextCharFormat FormatOf(const CharState& chr) const {
+    // The same few formats recur run after run: made once, they also keep their hash.
+    const QTextCharFormat& FormatOf(const CharState& chr) {
+        const auto key = std::tie(chr.font, chr.halfPoints, chr.bold, chr.italic, chr.underline, chr.strike,
+                                  chr.vertical, chr.fg, chr.bg, chr.link);
+        if (lastFormat_ != nullptr && lastFormatKey_ == key)
+            return *lastFormat_;
+        FormatKey full(key);
+        auto it = formats_.find(full);
+        if (it == formats_.end()) {
+            if (formats_.size() > kMaxCachedFormats)
+                formats_.clear();
+            it = formats_.emplace(full, MakeFormat(chr)).first;
+        }
+        lastFormatKey_ = full;
+        lastFormat_ = &it->second;
+        return it->second;
+    }
+
+    QTextCharFormat MakeFormat(const CharState& chr) const {
         QTextCharFormat fmt;
         const auto font = fonts_.find(chr.font >= 0 ? chr.font : defaultFont_);
         if (font != fonts_.end() && !font->second.name.isEmpty())
@@ -1169,6 +1257,7 @@ private:
         CharState mark = Top().chr;
         mark.link = -1;
         const QTextCharFormat markFormat = FormatOf(mark);
+        lastFormat_ = nullptr;
         if (blocks_ == 0) {
             cursor_.setBlockFormat(bf);
             cursor_.setBlockCharFormat(markFormat);
@@ -1226,7 +1315,7 @@ private:
             pnKind_ = kind;
             pnLevel_ = level;
         }
-        if (*slot != nullptr) {
+        if (*slot != nullptr && (*slot)->count() < rtf::kMaxListParagraphs) {
             (*slot)->add(cursor_.block());
             return;
         }
@@ -1270,6 +1359,26 @@ private:
 
     std::string pendingBytes_;
     int pendingCodePage_ = 0;
+
+    using FormatKey = std::tuple<int, int, bool, bool, bool, bool, int, int, int, int>;
+    struct FormatKeyHash {
+        std::size_t operator()(const FormatKey& k) const {
+            std::size_t h = 0;
+            auto mix = [&h](std::size_t v) { h = (h ^ v) * 1099511628211ULL; };
+            mix(static_cast<std::size_t>(std::get<0>(k)));
+            mix(static_cast<std::size_t>(std::get<1>(k)));
+            mix((std::get<2>(k) ? 1u : 0u) | (std::get<3>(k) ? 2u : 0u) | (std::get<4>(k) ? 4u : 0u) |
+                (std::get<5>(k) ? 8u : 0u));
+            mix(static_cast<std::size_t>(std::get<6>(k)));
+            mix(static_cast<std::size_t>(std::get<7>(k)));
+            mix(static_cast<std::size_t>(std::get<8>(k)));
+            mix(static_cast<std::size_t>(std::get<9>(k)));
+            return h;
+        }
+    };
+    std::unordered_map<FormatKey, QTextCharFormat, FormatKeyHash> formats_;
+    FormatKey lastFormatKey_;
+    const QTextCharFormat* lastFormat_ = nullptr;
 
     QString run_;
     CharState runChr_;

@@ -7,8 +7,10 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zarpine::notes {
@@ -27,8 +29,11 @@ struct RunFormat {
     int vertical = 0;
     int fg = 0;
     int bg = 0;
+    QString link; // a hyperlink's target, written as a field around the runs
     bool operator==(const RunFormat&) const = default;
 };
+
+constexpr int kMaxCachedFormats = 1 << 20;
 
 int Twips(double pixels) {
     return static_cast<int>(std::lround(pixels * rtf::kTwipsPerPixel));
@@ -49,16 +54,28 @@ public:
     }
 
 private:
-    QString FamilyOf(const QTextCharFormat& fmt) const {
-        if (fmt.hasProperty(QTextFormat::FontFamilies)) {
-            const QStringList families = fmt.fontFamilies().toStringList();
-            if (!families.isEmpty() && !families.front().isEmpty())
-                return families.front();
+    // A font name as the font table can hold it: no separators, braces, backslashes or controls.
+    static QString CleanFamily(const QString& family) {
+        QString clean;
+        clean.reserve(family.size());
+        for (const QChar ch : family) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || u == ';' || u == '{' || u == '}' || u == '\\')
+                continue;
+            clean += ch;
         }
-        if (fmt.hasProperty(QTextFormat::FontFamily) &&
-            !fmt.stringProperty(QTextFormat::FontFamily).isEmpty())
-            return fmt.stringProperty(QTextFormat::FontFamily);
-        return doc_.defaultFont().family();
+        return clean.trimmed();
+    }
+
+    QString FamilyOf(const QTextCharFormat& fmt) const {
+        QString family;
+        if (fmt.hasProperty(QTextFormat::FontFamilies))
+            family = CleanFamily(fmt.fontFamilies().toStringList().value(0));
+        if (family.isEmpty() && fmt.hasProperty(QTextFormat::FontFamily))
+            family = CleanFamily(fmt.stringProperty(QTextFormat::FontFamily));
+        if (family.isEmpty())
+            family = CleanFamily(doc_.defaultFont().family());
+        return family.isEmpty() ? QStringLiteral("Arial") : family;
     }
 
     int HalfPointsOf(const QTextCharFormat& fmt) const {
@@ -87,6 +104,21 @@ private:
         return it->second;
     }
 
+    // Fragments share a few formats; each is looked at once, by the document's index of it.
+    const RunFormat& FormatOfFragment(const QTextFragment& fragment) {
+        const int index = fragment.charFormatIndex();
+        if (index >= 0 && index < kMaxCachedFormats) {
+            if (static_cast<std::size_t>(index) >= formatCache_.size())
+                formatCache_.resize(static_cast<std::size_t>(index) + 1);
+            auto& slot = formatCache_[static_cast<std::size_t>(index)];
+            if (!slot)
+                slot = FormatOf(fragment.charFormat());
+            return *slot;
+        }
+        scratch_ = FormatOf(fragment.charFormat());
+        return scratch_;
+    }
+
     RunFormat FormatOf(const QTextCharFormat& fmt) {
         RunFormat f;
         f.font = FontIndex(FamilyOf(fmt));
@@ -103,17 +135,18 @@ private:
             f.fg = ColorIndex(fmt.foreground().color());
         if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
             f.bg = ColorIndex(fmt.background().color());
+        f.link = LinkOf(fmt);
         return f;
     }
 
     // The font and colour tables come first in the file, so everything is looked at once beforehand.
     void CollectTables() {
-        FontIndex(doc_.defaultFont().family());
+        FontIndex(FamilyOf(QTextCharFormat()));
         for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
             if (block.begin().atEnd())
                 FormatOf(block.charFormat());
             for (auto it = block.begin(); !it.atEnd(); ++it)
-                FormatOf(it.fragment().charFormat());
+                FormatOfFragment(it.fragment());
             if (QTextList* list = block.textList(); list != nullptr && IsBullet(list->format().style()))
                 symbolFont_ = FontIndex(QString::fromLatin1(kSymbolFont));
         }
@@ -131,8 +164,6 @@ private:
             out_ += "{\\f" + std::to_string(i) + (symbol ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ");
             for (const QChar ch : fonts_[i]) {
                 const char16_t u = ch.unicode();
-                if (u == ';' || u == '{' || u == '}' || u == '\\' || u < 0x20)
-                    continue;
                 if (u < 0x80) {
                     out_ += static_cast<char>(u);
                 } else {
@@ -165,7 +196,9 @@ private:
 
     void AppendInt(const char* word, int value) {
         out_ += word;
-        out_ += std::to_string(value);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out_.append(digits, end);
     }
 
     void WriteParagraphFormat(const QTextBlock& block) {
@@ -330,8 +363,8 @@ private:
         QString link;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat fmt = fragment.charFormat();
-            const QString href = LinkOf(fmt);
+            const RunFormat& f = FormatOfFragment(fragment);
+            const QString& href = f.link;
             if (href != link) {
                 if (!link.isEmpty()) {
                     out_ += "}}}";
@@ -341,7 +374,6 @@ private:
                     OpenField(href);
                 link = href;
             }
-            const RunFormat f = FormatOf(fmt);
             if (!haveFormat || !(f == last)) {
                 WriteRunFormat(f);
                 last = f;
@@ -363,6 +395,8 @@ private:
     std::vector<QRgb> colors_;
     std::map<QRgb, int> colorIndex_;
     int symbolFont_ = -1;
+    std::vector<std::optional<RunFormat>> formatCache_;
+    RunFormat scratch_;
 };
 
 } // namespace
