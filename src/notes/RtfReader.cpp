@@ -9,6 +9,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -1299,24 +1300,22 @@ private:
         }
     }
 
+    // Lists nest as an outline: a paragraph continues the open list of its level
+    // when kind and list agree, and closes the deeper ones; a paragraph outside
+    // any list closes them all, as the rich-edit control numbers paragraphs.
     void AttachToList(ListKind kind, int level, int start, const ParaState& para) {
         if (kind == kNoList) {
-            pnList_ = nullptr;
+            openLists_.fill(OpenList{});
             return;
         }
-        const int key = para.ls > 0 ? para.ls : -1;
-        QTextList** slot = nullptr;
-        if (key > 0) {
-            slot = &lsLists_[{key, level}];
-        } else {
-            if (pnList_ != nullptr && (pnKind_ != kind || pnLevel_ != level))
-                pnList_ = nullptr;
-            slot = &pnList_;
-            pnKind_ = kind;
-            pnLevel_ = level;
-        }
-        if (*slot != nullptr && (*slot)->count() < rtf::kMaxListParagraphs) {
-            (*slot)->add(cursor_.block());
+        const auto index = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kMaxLevels) - 1));
+        for (std::size_t deeper = index + 1; deeper < openLists_.size(); ++deeper)
+            openLists_[deeper] = OpenList{};
+        OpenList& open = openLists_[index];
+        const int identity = para.ls > 0 ? para.ls : -1;
+        if (open.list != nullptr && open.kind == kind && open.identity == identity &&
+            open.list->count() < rtf::kMaxListParagraphs) {
+            open.list->add(cursor_.block());
             return;
         }
         QTextListFormat lf;
@@ -1326,7 +1325,7 @@ private:
             lf.setNumberSuffix(QStringLiteral("."));
             lf.setProperty(rtf::kListStartProperty, start);
         }
-        *slot = cursor_.createList(lf);
+        open = OpenList{cursor_.createList(lf), kind, identity};
     }
 
     const char* p_;
@@ -1384,10 +1383,12 @@ private:
     CharState runChr_;
     std::vector<std::pair<QString, CharState>> runs_;
     int blocks_ = 0;
-    QTextList* pnList_ = nullptr;
-    ListKind pnKind_ = kNoList;
-    int pnLevel_ = 0;
-    std::map<std::pair<int, int>, QTextList*> lsLists_;
+    struct OpenList {
+        QTextList* list = nullptr;
+        ListKind kind = kNoList;
+        int identity = 0; // the \ls number, or -1 for \pn numbering
+    };
+    std::array<OpenList, kMaxLevels> openLists_{};
 };
 
 } // namespace
