@@ -1,0 +1,180 @@
+#include "shell/CTrayWnd.h"
+
+#include "notes/CBody.h"
+#include "notes/CNote.h"
+#include "notes/CThread.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/ScriptedMessages.h"
+#include "shell/CTrayMenu.h"
+#include "shell/TrayMessages.h"
+#include "storage/CNotesDatabase.h"
+
+#include "support/TempFolder.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+using namespace zarpine;
+
+namespace {
+
+class TrayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, temp.File(QStringLiteral("s.dat")));
+        tray = std::make_unique<CTrayWnd>(registry, db);
+        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
+    }
+
+    // Another copy of the database, read from the file the program saved.
+    std::unique_ptr<CNotesDatabase> Reload() {
+        auto copy = std::make_unique<CNotesDatabase>(tray->Folder().dataFolder, tray->Folder().notesDbPath);
+        copy->Initialize();
+        EXPECT_TRUE(copy->LoadNotesDatabase());
+        return copy;
+    }
+
+    QStringList Texts(QMenu* popup) {
+        QStringList texts;
+        for (QAction* a : popup->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    }
+
+    test::TempFolder temp;
+    ScriptedMessages boxes;
+    MemoryRegistry registry;
+    CNotesDatabase db;
+    std::unique_ptr<CTrayWnd> tray;
+};
+
+} // namespace
+
+TEST_F(TrayTest, MenuWithoutNotes) {
+    tray->PrepareTrayMenu();
+    EXPECT_TRUE(tray->Menu()->GotoPopup()->actions().isEmpty());
+    EXPECT_EQ(Texts(tray->Menu()->ShowHidePopup()), (QStringList{QStringLiteral("Show all\t"), QStringLiteral("Hide all\t")}));
+    EXPECT_EQ(tray->Menu()->ItemOf(310)->text, QStringLiteral("Exit   -   "));
+    EXPECT_EQ(tray->Menu()->ItemOf(308)->text, QStringLiteral("Help   -   "));
+    EXPECT_TRUE(tray->Menu()->Items().front().header);
+    EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 0\r\nShown: 0\r\nHidden: 0"));
+}
+
+TEST_F(TrayTest, NewNotesAreSavedShownAndListed) {
+    tray->CreateNewNote(1);
+    tray->CreateNewNote(1);
+    ASSERT_EQ(tray->NoteThreads().size(), 2u);
+    EXPECT_TRUE(boxes.Shown().isEmpty());
+    const int nid = tray->NoteThreads()[0]->Nid();
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, "uid"), 2); // the guest at security level Low
+    EXPECT_NE(db.GetNoteAttributeUnsigned(nid, "titleBackColor"), 0xffffffu);
+    EXPECT_FALSE(db.GetNoteAttribute(nid, "title").empty());
+    EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 2\r\nShown: 2\r\nHidden: 0"));
+    EXPECT_EQ(Reload()->ListNotes().size(), 2u);
+
+    tray->PrepareTrayMenu();
+    EXPECT_EQ(tray->Menu()->GotoPopup()->actions().size(), 2);
+    const QStringList showHide = Texts(tray->Menu()->ShowHidePopup());
+    ASSERT_EQ(showHide.size(), 5);
+    EXPECT_EQ(showHide[2], QStringLiteral("-"));
+
+    tray->HideAllNotes();
+    EXPECT_TRUE(tray->HiddenIcon());
+    EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 2\r\nShown: 0\r\nHidden: 2"));
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, "isHidden"), 1);
+    tray->OnCommand(60000); // Show/Hide of the first note
+    EXPECT_TRUE(tray->NoteThreads()[0]->Note()->isVisible());
+    EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 2\r\nShown: 1\r\nHidden: 1"));
+}
+
+TEST_F(TrayTest, MaxNotesCountsOnlyNotesOutsideTheBin) {
+    db.SetUserAttribute(2, "maxNotes", 1);
+    tray->CreateNewNote(1);
+    tray->CreateNewNote(1);
+    EXPECT_EQ(tray->NoteThreads().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Attention"));
+    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
+
+    // Deleting with the bin on moves the note there; it no longer counts.
+    SendMessage(tray.get(), tray::kMsgDeleteNoteId, static_cast<WParam>(tray->NoteThreads()[0]->Nid()), 0);
+    EXPECT_TRUE(tray->NoteThreads().empty());
+    EXPECT_EQ(db.ListDeletedNotes().size(), 1u);
+    tray->CreateNewNote(1);
+    EXPECT_EQ(tray->NoteThreads().size(), 1u);
+}
+
+TEST_F(TrayTest, MessagesForUnknownNotesSayWhat) {
+    for (unsigned msg : {tray::kMsgShowNote, tray::kMsgHideNote, tray::kMsgDeleteNoteId}) {
+        boxes.Clear();
+        SendMessage(tray.get(), msg, 4711, 0);
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Unable to find address of Note in threads list")}) << msg;
+        EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
+    }
+}
+
+TEST_F(TrayTest, ExitStoresTheTypedBodyAndPlaceBeforeSaving) {
+    tray->CreateNewNote(1);
+    const int nid = tray->NoteThreads()[0]->Nid();
+    CNote* note = tray->NoteThreads()[0]->Note();
+    note->Body()->insertPlainText(QStringLiteral("typed before exit"));
+    note->move(321, 123);
+    tray->ExitProgram();
+    EXPECT_TRUE(tray->NoteThreads().empty());
+    const auto saved = Reload();
+    EXPECT_NE(saved->GetNoteBody(nid).find("typed before exit"), std::string::npos);
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "xPos"), 321);
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "yPos"), 123);
+}
+
+TEST_F(TrayTest, DuplicateCopiesTheNoteButNotItsPasswordFlag) {
+    tray->CreateNewNote(1);
+    const int source = tray->NoteThreads()[0]->Nid();
+    db.SetNoteAttribute(source, "isPassNote", 1);
+    db.SetNoteAttribute(source, "time", 12345);
+    SendMessage(tray.get(), tray::kMsgDuplicateNote, 0, source);
+    ASSERT_EQ(tray->NoteThreads().size(), 2u);
+    const int copy = tray->NoteThreads()[1]->Nid();
+    EXPECT_EQ(db.GetNoteAttributeInt(copy, "time"), 12345);
+    EXPECT_EQ(db.GetNoteAttributeInt(copy, "isPassNote"), 0);
+    EXPECT_EQ(db.GetNoteAttribute(copy, "title"), db.GetNoteAttribute(source, "title"));
+}
+
+TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
+    test::TempFolder temp;
+    ScriptedMessages boxes;
+    MemoryRegistry registry;
+    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, temp.File(QStringLiteral("s.dat")));
+    int shown = 0;
+    int hidden = 0;
+    int huge = 0;
+    {
+        CNotesDatabase db;
+        CTrayWnd tray(registry, db);
+        ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
+        tray.CreateNewNote(1);
+        tray.CreateNewNote(1);
+        tray.CreateNewNote(1);
+        shown = tray.NoteThreads()[0]->Nid();
+        hidden = tray.NoteThreads()[1]->Nid();
+        huge = tray.NoteThreads()[2]->Nid();
+        tray.NoteThreads()[1]->Note()->ShowNote(false);
+        tray.ExitProgram();
+        db.SetNoteAttribute(huge, "xPos", -1000000000);
+        db.SetNoteAttribute(huge, "width", 1000000000);
+        db.SetNoteAttribute(huge, "height", -5);
+        db.SaveNotesDatabase();
+    }
+    CNotesDatabase db;
+    CTrayWnd tray(registry, db);
+    ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
+    ASSERT_EQ(tray.NoteThreads().size(), 3u);
+    EXPECT_TRUE(tray.FindNoteThread(shown)->Note()->isVisible());
+    EXPECT_FALSE(tray.FindNoteThread(hidden)->Note()->isVisible());
+    const QRect r = tray.FindNoteThread(huge)->Note()->geometry();
+    EXPECT_GE(r.x(), 0);
+    EXPECT_LE(r.width(), 4096);
+    EXPECT_GE(r.height(), 16);
+    EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), 1000000000); // the record is not rewritten by opening
+}
