@@ -288,11 +288,7 @@ void CTrayWnd::OnCommand(int id) {
     if (id >= cmd::kGotoFirst && id < cmd::kGotoFirst + static_cast<int>(noteThreads.size())) {
         CNote* note = noteThreads[static_cast<size_t>(id - cmd::kGotoFirst)]->Note();
         if (!note->isVisible()) {
-            if (note->attached &&
-                !UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
-                                        QStringLiteral("This Note is attached to File or associate with Window, "
-                                                       "which is not opened. Do you want to Goto it?"),
-                                        kIconQuestion))
+            if (note->attached && !AskShowAttached(QStringLiteral("Goto")))
                 return;
             note->ShowNote(true);
         }
@@ -306,11 +302,7 @@ void CTrayWnd::OnCommand(int id) {
         if (note->isVisible()) {
             note->ShowNote(false);
         } else {
-            if (note->attached &&
-                !UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
-                                        QStringLiteral("This Note is attached to File or associate with Window, "
-                                                       "which is not opened. Do you want to Show it?"),
-                                        kIconQuestion))
+            if (note->attached && !AskShowAttached(QStringLiteral("Show")))
                 return;
             note->ShowNote(true);
             SendMessage(note, notecmd::kBringToFront);
@@ -350,6 +342,14 @@ void CTrayWnd::OnCommand(int id) {
     default:
         break;
     }
+}
+
+bool CTrayWnd::AskShowAttached(const QString& verb) {
+    return UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
+                                  QStringLiteral("This Note is attached to File or associate with Window, which is "
+                                                 "not opened. Do you want to %1 it?")
+                                      .arg(verb),
+                                  kIconQuestion);
 }
 
 void CTrayWnd::CreateNewNote(int kind) {
@@ -500,20 +500,7 @@ void CTrayWnd::Cascade() {
         Warn(QStringLiteral("Warning"), QStringLiteral("Can't cascade notes.\nScreen resolution is to small."));
         return;
     }
-    for (size_t i = 0; i < noteThreads.size(); ++i) {
-        CNote* note = noteThreads[i]->Note();
-        const QRect r = (*places)[i].translated(DesktopArea().topLeft());
-        db.SetNoteAttribute(note->nid, "xPos", r.x());
-        db.SetNoteAttribute(note->nid, "yPos", r.y());
-        db.SetNoteAttribute(note->nid, "width", r.width());
-        db.SetNoteAttribute(note->nid, "height", r.height());
-        note->raised = true;
-        if (!note->isVisible())
-            note->ShowNote(true);
-        SendMessage(note, notecmd::kRestoreGeometry);
-    }
-    raisedFlag = true;
-    RefreshTrayIcon();
+    PlaceNotes(*places, false);
 }
 
 void CTrayWnd::MinimizeAll() {
@@ -522,16 +509,23 @@ void CTrayWnd::MinimizeAll() {
         Warn(QStringLiteral("Warning"), QStringLiteral("Can't process.\nScreen resolution is to small."));
         return;
     }
+    PlaceNotes(*places, true);
+}
+
+void CTrayWnd::PlaceNotes(const std::vector<QRect>& places, bool titleOnly) {
+    const QPoint origin = DesktopArea().topLeft();
     for (size_t i = 0; i < noteThreads.size(); ++i) {
         CNote* note = noteThreads[i]->Note();
-        const QRect r = (*places)[i].translated(DesktopArea().topLeft());
+        const QRect r = places[i].translated(origin);
         db.SetNoteAttribute(note->nid, "xPos", r.x());
         db.SetNoteAttribute(note->nid, "yPos", r.y());
         db.SetNoteAttribute(note->nid, "width", r.width());
+        if (!titleOnly) // title bars keep their notes' heights
+            db.SetNoteAttribute(note->nid, "height", r.height());
         note->raised = true;
         if (!note->isVisible())
             note->ShowNote(true);
-        SendMessage(note, notecmd::kTitleOnlyAtPlace);
+        SendMessage(note, titleOnly ? notecmd::kTitleOnlyAtPlace : notecmd::kRestoreGeometry);
     }
     raisedFlag = true;
     RefreshTrayIcon();

@@ -85,6 +85,9 @@ private:
     void ReportMissingNote();
     void RefreshWindowTitles();
     void RestartAutoSave();
+    void PlaceNotes(const std::vector<QRect>& places, bool titleOnly);
+    // The question before a note attached to a closed file or window is shown.
+    bool AskShowAttached(const QString& verb);
     QRect DesktopArea() const;
 
     DataFolder folder;

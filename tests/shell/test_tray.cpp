@@ -6,12 +6,15 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/CTrayMenu.h"
+#include "shell/NoteArrangement.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
 
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -177,4 +180,26 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     EXPECT_LE(r.width(), 4096);
     EXPECT_GE(r.height(), 16);
     EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), 1000000000); // the record is not rewritten by opening
+}
+
+TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
+    tray->CreateNewNote(1);
+    tray->CreateNewNote(1);
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto cascade = NoteArrangement::Cascade(desktop.size(), 2);
+    ASSERT_TRUE(cascade);
+    tray->Cascade();
+    for (int i = 0; i < 2; ++i) {
+        const int nid = tray->NoteThreads()[static_cast<size_t>(i)]->Nid();
+        const QRect expected = (*cascade)[static_cast<size_t>(i)].translated(desktop.topLeft());
+        EXPECT_EQ(tray->NoteThreads()[static_cast<size_t>(i)]->Note()->geometry(), expected);
+        EXPECT_EQ(db.GetNoteAttributeInt(nid, "xPos"), expected.x());
+        EXPECT_EQ(db.GetNoteAttributeInt(nid, "height"), expected.height());
+    }
+    const int heightBefore = db.GetNoteAttributeInt(tray->NoteThreads()[1]->Nid(), "height");
+    tray->MinimizeAll();
+    const CNote* second = tray->NoteThreads()[1]->Note();
+    EXPECT_FALSE(second->isBody);
+    EXPECT_EQ(second->height(), second->titleHeight);
+    EXPECT_EQ(db.GetNoteAttributeInt(second->nid, "height"), heightBefore); // collapsing keeps the height
 }
