@@ -62,6 +62,7 @@ screenshot notes_before_exit
 # Exit from the tray menu: its last entry.
 xdotool mousemove "$tx" "$ty" click 3
 sleep 1
+screenshot tray_menu
 xdotool key Up Return
 wait_until 20 bash -c "! kill -0 $pid" || fail "Exit did not end the program"
 

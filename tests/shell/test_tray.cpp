@@ -7,12 +7,15 @@
 #include "platform/ScriptedMessages.h"
 #include "shell/CTrayMenu.h"
 #include "shell/NoteArrangement.h"
+#include "shell/TrayMenuStyle.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
 
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyleOptionMenuItem>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -202,4 +205,31 @@ TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
     EXPECT_FALSE(second->isBody);
     EXPECT_EQ(second->height(), second->titleHeight);
     EXPECT_EQ(db.GetNoteAttributeInt(second->nid, "height"), heightBefore); // collapsing keeps the height
+}
+
+TEST(TrayMenuStyle, EntrySizes) {
+    TrayMenuStyle style;
+    QStyleOptionMenuItem item;
+    item.font = QApplication::font();
+    item.state = QStyle::State_Enabled;
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    struct Case {
+        QString text;
+        QStyleOptionMenuItem::MenuItemType type;
+        bool enabled;
+        int height;
+    };
+    const QString longText(60, QLatin1Char('W'));
+    for (const Case& c : {Case{QStringLiteral("Exit"), QStyleOptionMenuItem::Normal, true, 20},
+                          Case{QString(), QStyleOptionMenuItem::Normal, false, 25}, // the header
+                          Case{QString(), QStyleOptionMenuItem::Separator, true, 6},
+                          Case{longText, QStyleOptionMenuItem::SubMenu, true, 20}}) {
+        item.text = c.text;
+        item.menuItemType = c.type;
+        item.state = c.enabled ? QStyle::State_Enabled : QStyle::State_None;
+        const QSize size = style.sizeFromContents(QStyle::CT_MenuItem, &item, QSize(), nullptr);
+        EXPECT_EQ(size.height(), c.height) << c.text.toStdString();
+        const int text = QFontMetrics(item.font).horizontalAdvance(c.text);
+        EXPECT_EQ(size.width(), 20 + 25 + std::max(100, text)) << c.text.toStdString();
+    }
 }
