@@ -58,7 +58,7 @@ QSize TrayMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
     else if (item->menuItemType == QStyleOptionMenuItem::Separator)
         height = kSeparatorHeight;
     const int text = QFontMetrics(item->font).horizontalAdvance(item->text);
-    return {kPictureWidth + kBannerWidth + std::max(kMinTextWidth, text), height};
+    return {kPictureWidth + kBannerWidth + std::max(kMinTextWidth, text) + kTextPadding, height};
 }
 
 void TrayMenuStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -15,6 +15,8 @@ public:
     static constexpr int kMinTextWidth = 100;
     static constexpr int kBannerWidth = 25;
     static constexpr int kPictureWidth = 20;
+    // The text starts 5 pixels after the picture column; as much again after it.
+    static constexpr int kTextPadding = 10;
     static inline const QColor kDark{30, 30, 136};
     static inline const QColor kLight{129, 129, 255};
 

@@ -230,6 +230,6 @@ TEST(TrayMenuStyle, EntrySizes) {
         const QSize size = style.sizeFromContents(QStyle::CT_MenuItem, &item, QSize(), nullptr);
         EXPECT_EQ(size.height(), c.height) << c.text.toStdString();
         const int text = QFontMetrics(item.font).horizontalAdvance(c.text);
-        EXPECT_EQ(size.width(), 20 + 25 + std::max(100, text)) << c.text.toStdString();
+        EXPECT_EQ(size.width(), 20 + 25 + std::max(100, text) + TrayMenuStyle::kTextPadding) << c.text.toStdString();
     }
 }
