@@ -417,3 +417,35 @@ TEST_F(Transfer, StartUpStartsTheServerOnlyWhenItCan) {
         EXPECT_EQ(boxes.Texts(), c.texts) << c.port;
     }
 }
+
+TEST_F(Transfer, OwnersGroupsAndPasswordNotesAreMatchedByName) {
+    receiverDb->SetProperty("receiveNotesMode", 0);
+    const int bob = senderDb->AddUser();
+    senderDb->SetUserAttribute(bob, "login", "bob");
+    const int work = senderDb->AddGroup();
+    senderDb->SetGroupAttribute(work, "gName", "work");
+    const int local = receiverDb->AddGroup(); // a group of that name on the receiver does not help:
+    receiverDb->SetGroupAttribute(local, "gName", "work"); // the document names only the built-in groups
+
+    const int plain = senderDb->AddNote(bob, work);
+    const int secret = senderDb->AddNote(1, 2);
+    senderDb->SetNoteAttribute(secret, "isPassNote", 1);
+    senderDb->SetNoteAttribute(secret, "login", "site-login");
+    senderDb->SetNoteAttribute(secret, "password", "site-password");
+    senderDb->SetNoteAttribute(secret, "isPassLocked", 1);
+    ASSERT_EQ(Send(plain), NoteSender::Result::Sent);
+    DeliverReceived();
+    ASSERT_EQ(Send(secret), NoteSender::Result::Sent);
+    DeliverReceived();
+
+    const std::vector<int> notes = receiverDb->ListNotes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[0], "uid"), 2); // bob's note lands with our guest
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[0], "gid"), receiverDb->GetDefaultGroup());
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[1], "uid"), 1);
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[1], "gid"), 2); // "password note"
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "isPassNote"), "1");
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "login"), "site-login");
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "password"), "site-password");
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "isPassLocked"), "1");
+}
