@@ -158,6 +158,24 @@ std::string CBody::StoreBody() const {
     return RtfWriter::Write(*document());
 }
 
+void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
+    QTextDocument imported;
+    if (!RtfReader::Read(rtf, imported, kTextLimit)) {
+        textCursor().insertText(
+            QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())).left(kTextLimit));
+    } else {
+        textCursor().insertFragment(QTextDocumentFragment(&imported));
+    }
+    TrimToLimit(textCursor().position());
+}
+
+void CBody::ReplaceSelectionWithPlainText(const QString& text) {
+    SetSelectionColor(owner.BodyFontColor());
+    SetSelectionFont(owner.BodyFont());
+    textCursor().insertText(text.left(kTextLimit));
+    TrimToLimit(textCursor().position());
+}
+
 void CBody::SetSelectionColor(std::uint32_t color) {
     QTextCharFormat format;
     format.setForeground(FromColorRef(color));

@@ -33,6 +33,12 @@ public:
     void LoadBody(std::string_view body);
     std::string StoreBody() const;
 
+    // "Import file..": an RTF file's content replaces the selection with its own
+    // formatting (bytes that are not RTF go in as plain text); a text file's
+    // content goes in with the note's font and colour.
+    void ReplaceSelectionWithRtf(std::string_view rtf);
+    void ReplaceSelectionWithPlainText(const QString& text);
+
     void SetSelectionColor(std::uint32_t color);
     void SetSelectionFont(const FontRecord& font);
     void SelectionFontToLogFont(const QTextCharFormat& format);

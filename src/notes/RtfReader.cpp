@@ -1268,7 +1268,7 @@ private:
         for (const auto& [text, chr] : runs_)
             cursor_.insertText(text, FormatOf(chr));
         runs_.clear();
-        AttachToList(kind, level, start, para);
+        AttachToList(kind, level, start);
         ++blocks_;
     }
 
@@ -1303,7 +1303,7 @@ private:
     // Lists nest as an outline: a paragraph continues the open list of its level
     // when kind and list agree, and closes the deeper ones; a paragraph outside
     // any list closes them all, as the rich-edit control numbers paragraphs.
-    void AttachToList(ListKind kind, int level, int start, const ParaState& para) {
+    void AttachToList(ListKind kind, int level, int start) {
         if (kind == kNoList) {
             openLists_.fill(OpenList{});
             return;
@@ -1312,9 +1312,9 @@ private:
         for (std::size_t deeper = index + 1; deeper < openLists_.size(); ++deeper)
             openLists_[deeper] = OpenList{};
         OpenList& open = openLists_[index];
-        const int identity = para.ls > 0 ? para.ls : -1;
-        if (open.list != nullptr && open.kind == kind && open.identity == identity &&
-            open.list->count() < rtf::kMaxListParagraphs) {
+        // Adjacent lists of one kind are one list, whichever list table entry they
+        // name: the \pn numbering this program writes cannot tell them apart.
+        if (open.list != nullptr && open.kind == kind && open.list->count() < rtf::kMaxListParagraphs) {
             open.list->add(cursor_.block());
             return;
         }
@@ -1325,7 +1325,7 @@ private:
             lf.setNumberSuffix(QStringLiteral("."));
             lf.setProperty(rtf::kListStartProperty, start);
         }
-        open = OpenList{cursor_.createList(lf), kind, identity};
+        open = OpenList{cursor_.createList(lf), kind};
     }
 
     const char* p_;
@@ -1386,7 +1386,6 @@ private:
     struct OpenList {
         QTextList* list = nullptr;
         ListKind kind = kNoList;
-        int identity = 0; // the \ls number, or -1 for \pn numbering
     };
     std::array<OpenList, kMaxLevels> openLists_{};
 };

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -143,10 +144,15 @@ private:
     void CollectTables() {
         FontIndex(FamilyOf(QTextCharFormat()));
         for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
-            if (block.begin().atEnd())
+            bool hasText = false;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (HasText(it.fragment().text())) {
+                    FormatOfFragment(it.fragment());
+                    hasText = true;
+                }
+            }
+            if (!hasText)
                 FormatOf(block.charFormat());
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                FormatOfFragment(it.fragment());
             if (QTextList* list = block.textList(); list != nullptr && IsBullet(list->format().style()))
                 symbolFont_ = FontIndex(QString::fromLatin1(kSymbolFont));
         }
@@ -319,6 +325,16 @@ private:
         out_ += ' ';
     }
 
+    // Characters with no text to keep: controls, objects (pictures) and frame marks.
+    static bool IsDropped(char16_t u) {
+        return (u < 0x20 && u != '\t') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 ||
+               u == 0xFDD1 || u == QChar::ParagraphSeparator;
+    }
+
+    static bool HasText(const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar ch) { return !IsDropped(ch.unicode()); });
+    }
+
     void AppendText(const QString& text) {
         for (const QChar ch : text) {
             const char16_t u = ch.unicode();
@@ -330,8 +346,7 @@ private:
                 out_ += "\\tab ";
             } else if (u == QChar::LineSeparator) {
                 out_ += "\\line ";
-            } else if (u < 0x20 || u == 0x7F || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 ||
-                       u == 0xFDD1 || u == QChar::ParagraphSeparator) {
+            } else if (IsDropped(u)) {
                 continue; // objects and frame marks have no text to keep
             } else {
                 AppendInt("\\u", u > 32767 ? int(u) - 65536 : int(u));
@@ -359,10 +374,15 @@ private:
     void WriteBlock(const QTextBlock& block) {
         WriteParagraphFormat(block);
         bool haveFormat = false;
+        bool haveAnyRun = false;
         RunFormat last;
         QString link;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const QString text = fragment.text();
+            if (!HasText(text))
+                continue; // a picture or other object alone: nothing of it is kept
+            haveAnyRun = true;
             const RunFormat& f = FormatOfFragment(fragment);
             const QString& href = f.link;
             if (href != link) {
@@ -379,11 +399,11 @@ private:
                 last = f;
                 haveFormat = true;
             }
-            AppendText(fragment.text());
+            AppendText(text);
         }
         if (!link.isEmpty())
             out_ += "}}}";
-        if (block.begin().atEnd())
+        if (!haveAnyRun)
             WriteRunFormat(FormatOf(block.charFormat())); // the format of the empty line
         out_ += "\\par\r\n";
     }

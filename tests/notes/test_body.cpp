@@ -343,6 +343,20 @@ TEST_F(BodyTest, PasteKeepsPastedFormattingAndPlainPasteTakesTheBodyFont) {
     EXPECT_EQ(QStringLiteral("Body Face"), FormatOfChar(2).fontFamilies().toStringList().value(0));
 }
 
+TEST_F(BodyTest, ImportedRtfKeepsItsFormattingAndTextTakesTheBodyFont) {
+    body.LoadBody("{\\rtf1 ab\\par}");
+    Select(1, 1);
+    body.ReplaceSelectionWithRtf("{\\rtf1 {\\i it}\\par}");
+    EXPECT_EQ(QStringLiteral("aitb"), body.toPlainText());
+    EXPECT_TRUE(FormatOfChar(1).fontItalic());
+    // The raw source of an RTF file imported as text.
+    body.ReplaceSelectionWithPlainText(QStringLiteral("{\\rtf1 x}"));
+    EXPECT_EQ(QStringLiteral("ait{\\rtf1 x}b"), body.toPlainText());
+    EXPECT_EQ(QStringLiteral("Body Face"), FormatOfChar(3).fontFamilies().toStringList().value(0));
+    body.ReplaceSelectionWithRtf("not rtf");
+    EXPECT_EQ(QStringLiteral("ait{\\rtf1 x}not rtfb"), body.toPlainText());
+}
+
 TEST_F(BodyTest, EditingCommands) {
     body.LoadBody("{\\rtf1 hello world\\par}");
     Select(0, 6);
