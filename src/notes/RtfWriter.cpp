@@ -136,7 +136,13 @@ private:
             f.fg = ColorIndex(fmt.foreground().color());
         if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
             f.bg = ColorIndex(fmt.background().color());
-        f.link = LinkOf(fmt);
+        // A target that would be written empty is no link at all.
+        for (const QChar ch : LinkOf(fmt)) {
+            if (ch == QLatin1Char('"'))
+                f.link += QLatin1String("%22");
+            else if (!IsDropped(ch.unicode()))
+                f.link += ch;
+        }
         return f;
     }
 
@@ -365,9 +371,7 @@ private:
 
     void OpenField(const QString& href) {
         out_ += "{\\field{\\*\\fldinst{HYPERLINK \"";
-        QString target = href;
-        target.replace(QLatin1Char('"'), QLatin1String("%22"));
-        AppendText(target);
+        AppendText(href);
         out_ += "\"}}{\\fldrslt{";
     }
 

@@ -169,3 +169,35 @@ TEST(RtfRoundTrip, EmptyDocumentAndTrailingEmptyParagraphs) {
 }
 
 } // namespace
+
+namespace {
+
+// What the reader made of any input is written so that a second read gives the same document.
+TEST(RtfRoundTrip, WritingWhatWasReadIsStable) {
+    const std::string inputs[] = {
+        // two list-table lists of one kind, side by side
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}{\\list{\\listlevel\\levelnfc0}"
+        "\\listid2}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}"
+        "\\pard\\ls1 a\\par\\pard\\ls2 b\\par}",
+        // a list interrupted by a deeper level and by a plain paragraph
+        "{\\rtf1\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1 c\\par\\pard x\\par\\pard\\ls1 "
+        "d\\par}",
+        // DEL and an object mark alone in runs of their own
+        "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0\\u127?\\f1 ar\\f0\\u65532?\\par}",
+        // a link whose target is only a control character
+        "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"\\'01\"}{\\fldrslt x}}\\par}",
+        // a font name with controls and spaces
+        "{\\rtf1{\\fonttbl{\\f0 A \x01;}}\\f0 x\\par}",
+    };
+    for (const std::string& input : inputs) {
+        QTextDocument doc;
+        ASSERT_TRUE(RtfReader::Read(input, doc));
+        const std::string once = RtfWriter::Write(doc);
+        QTextDocument again;
+        ASSERT_TRUE(RtfReader::Read(once, again));
+        EXPECT_EQ(once, RtfWriter::Write(again)) << input;
+    }
+}
+
+} // namespace
