@@ -33,7 +33,7 @@ NetReceiveService::~NetReceiveService() {
     server.Stop();
 }
 
-bool NetReceiveService::StartFromSettings() {
+bool NetReceiveService::StartFromSettings(const std::string& address) {
     if (db.GetPropertyInt("receiveNotesMode") >= NetReceiveHandler::kReceiveBlock)
         return false;
     const int port = db.GetPropertyInt("Port");
@@ -42,7 +42,7 @@ bool NetReceiveService::StartFromSettings() {
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
                                   QString::fromLatin1(ReceivingServer::kBindFailedText), kIconExclamation);
     else
-        started = server.Start(static_cast<std::uint16_t>(port), net::kListenBacklog);
+        started = server.Start(static_cast<std::uint16_t>(port), net::kListenBacklog, address);
     if (!started)
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
                                   QString::fromLatin1(ReceivingServer::kInitFailedText), kIconExclamation);

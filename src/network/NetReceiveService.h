@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "network/NetReceiveHandler.h"
 #include "network/NoteRequestHandler.h"
 #include "network/NoticeGate.h"
@@ -27,7 +29,8 @@ public:
     // When receiveNotesMode is below 3: listens on Port (every local address)
     // with a backlog of 10. A failure has shown its message and then
     // "Initialization failed! ..."; the program goes on without receiving.
-    bool StartFromSettings();
+    // address: the local address to listen on (every one by default).
+    bool StartFromSettings(const std::string& address = "0.0.0.0");
     void Stop();
 
     LResult OnNoteReceived(WParam wParam, LParam lParam) { return handler.OnNoteReceived(wParam, lParam); }

@@ -15,6 +15,8 @@ inline const QString kZarpineVersionKey = QStringLiteral("Software\\Kestrane\\Za
 inline const QString kRunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 inline const QString kDatPathValue = QStringLiteral("Dat Path");
 inline const QString kDatabaseValue = QStringLiteral("Database");
+// The local address the note server listens on; every address when absent.
+inline const QString kListenAddressValue = QStringLiteral("Listen Address");
 
 // String values of at most this many bytes; a longer one cannot be read.
 inline constexpr qsizetype kMaxRegistryValueBytes = 255;

@@ -49,6 +49,7 @@ CNotesApp::Init CNotesApp::Initialize() {
 
     // 4-6. The hidden tray window; a later copy's message reaches it.
     tray = std::make_unique<CTrayWnd>(registry, database);
+    tray->SetReceiving(receiving);
     connect(instance.get(), &SingleInstance::MessageReceived, tray.get(),
             [this](unsigned msg, WParam w, LParam l) { PostMessage(tray.get(), msg, w, l); });
 

@@ -27,6 +27,8 @@ public:
     int Run();
 
     CTrayWnd* TrayWindow() const { return tray.get(); }
+    // Tests run without the server on the program's port.
+    void SetReceiving(bool on) { receiving = on; }
     QString HelpFilePath() const { return helpFile; }
 
 private:
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<SingleInstance> instance;
     std::unique_ptr<CTrayWnd> tray;
     QString helpFile;
+    bool receiving = true;
 };
 
 } // namespace zarpine

@@ -1,5 +1,6 @@
 #include "shell/CTrayWnd.h"
 
+#include "network/NetReceiveService.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
@@ -54,8 +55,8 @@ void Warn(const QString& title, const QString& text) {
 
 } // namespace
 
-CTrayWnd::CTrayWnd(IRegistry& registry, CNotesDatabase& database)
-    : QWidget(nullptr, Qt::Tool), folder(registry), db(database) {
+CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
+    : QWidget(nullptr, Qt::Tool), registry(reg), folder(reg), db(database) {
     setWindowTitle(kTrayTitle);
     setObjectName(kTrayTitle);
     using namespace tray;
@@ -121,6 +122,7 @@ CTrayWnd::CTrayWnd(IRegistry& registry, CNotesDatabase& database)
         RefreshTrayIcon();
         return LResult{0};
     });
+    Map(kMsgNoteReceived, [this](WParam w, LParam l) { return receive ? receive->OnNoteReceived(w, l) : LResult{0}; });
     Map(kMsgAutoSaveChanged, [this](WParam, LParam) {
         RestartAutoSave();
         return LResult{0};
@@ -184,7 +186,14 @@ int CTrayWnd::StartUp() {
         noteThreads.push_back(std::move(thread));
         started->InitInstance();
     }
-    // Global hot keys and the receiving server start here.
+    // Global hot keys register here.
+    if (receiving) {
+        // The installation may narrow the listening address (every local one by default).
+        const QString address = registry.ReadString(RegistryScope::Machine, kZarpineKey, kListenAddressValue)
+                                    .value_or(QStringLiteral("0.0.0.0"));
+        receive = std::make_unique<NetReceiveService>(db, *this, this);
+        receive->StartFromSettings(address.toStdString());
+    }
 
     menu = std::make_unique<CTrayMenu>([this](int id) { OnCommand(id); });
     RefreshTrayIcon();
@@ -217,6 +226,8 @@ void CTrayWnd::ExitProgram() {
         trayIcon->hide();
     trayIcon.reset();
     menu.reset();
+    if (receive)
+        receive->Stop();
     for (const auto& thread : noteThreads) {
         SendMessage(thread->Note(), notecmd::kStoreBody);
         thread->Note()->closing = true;
@@ -467,6 +478,15 @@ void CTrayWnd::RefreshTrayIcon() {
         QString shown = trayTip;
         trayIcon->setToolTip(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
+}
+
+void CTrayWnd::StartReceivedNote(int nid, int) {
+    if (CThread* thread = StartNoteThread(nid, true))
+        SendMessage(thread->Note(), notecmd::kBringToFront);
+}
+
+void CTrayWnd::Beep() {
+    QApplication::beep();
 }
 
 QRect CTrayWnd::DesktopArea() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/IReceiveTray.h"
 #include "platform/MessageTarget.h"
 #include "shell/DataFolder.h"
 
@@ -19,10 +20,11 @@ class CNotesDatabase;
 class CThread;
 class CTrayMenu;
 class IRegistry;
+class NetReceiveService;
 
 // The hidden tray window: owner of the tray icon and menu, the note
 // registry and the main thread's timers. It is never shown.
-class CTrayWnd : public QWidget, public MessageTarget {
+class CTrayWnd : public QWidget, public MessageTarget, public IReceiveTray {
     Q_OBJECT
 public:
     static constexpr int kStartFailed = 0;
@@ -42,7 +44,7 @@ public:
 
     // kind 1: "New Note", kind 2: "New Note in selected Group".
     void CreateNewNote(int kind);
-    void RefreshTrayIcon();
+    void RefreshTrayIcon() override;
     CThread* StartNoteThread(int nid, bool applyPriority = false);
     CThread* FindNoteThread(int nid) const;
     CThread* FindNoteThread(const CNote* note) const;
@@ -68,6 +70,17 @@ public:
     void PrepareTrayMenu();
 
     bool modalBusy = false;
+    // Tests run the tray without the server on the program's port.
+    void SetReceiving(bool on) { receiving = on; }
+    NetReceiveService* Receiver() const { return receive.get(); }
+
+    // What importing a received note needs.
+    void StartReceivedNote(int nid, int waitMs) override;
+    void Beep() override;
+    void ReadAloud(int) override {}
+    void SetModalBusy(bool busy) override { modalBusy = busy; }
+    QRect DesktopArea() const override;
+    QWidget* DialogOwner() override { return this; }
 
 Q_SIGNALS:
     void Exited();
@@ -88,13 +101,15 @@ private:
     void PlaceNotes(const std::vector<QRect>& places, bool titleOnly);
     // The question before a note attached to a closed file or window is shown.
     bool AskShowAttached(const QString& verb);
-    QRect DesktopArea() const;
 
+    IRegistry& registry;
     DataFolder folder;
     CNotesDatabase& db;
     std::vector<std::unique_ptr<CThread>> noteThreads;
     std::unique_ptr<QSystemTrayIcon> trayIcon;
     std::unique_ptr<CTrayMenu> menu;
+    std::unique_ptr<NetReceiveService> receive;
+    bool receiving = true;
     QStringList windowTitles;
     QString trayTip;
     bool ready = false;

@@ -36,7 +36,7 @@ export DISPLAY=:$(head -n1 "$work/displayfd")
 
 # Installation: the database path, as the installer writes it.
 mkdir -p "$XDG_CONFIG_HOME/Kestrane"
-printf '[Software\\Kestrane\\Zarpine]\nDat Path=%s\n' "$XDG_DATA_HOME/Kestrane/Zrp/sticker.dat" \
+printf '[Software\\Kestrane\\Zarpine]\nDat Path=%s\nListen Address=127.0.0.1\n' "$XDG_DATA_HOME/Kestrane/Zrp/sticker.dat" \
   > "$XDG_CONFIG_HOME/Kestrane/Zarpine.ini"
 
 openbox >"$work/openbox.log" 2>&1 &

@@ -29,6 +29,7 @@ TEST(NotesApp, MissingInstallationEndsWithItsMessage) {
     MemoryRegistry registry;
     CNotesDatabase db;
     CNotesApp app(registry, db);
+    app.SetReceiving(false);
     EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
@@ -43,6 +44,7 @@ TEST(NotesApp, SecondStartOpensTheFirstCopysTrayMenuSilently) {
     Install(registry, temp);
     CNotesDatabase db;
     CNotesApp first(registry, db);
+    first.SetReceiving(false);
     ASSERT_EQ(first.Initialize(), CNotesApp::Init::Run);
     CNotesApp second(registry, db);
     EXPECT_EQ(second.Initialize(), CNotesApp::Init::End);
@@ -59,6 +61,7 @@ TEST(NotesApp, StartUpFailureSaysInitializationError) {
     QDir().mkpath(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Kestrane/Zrp/version.dat")));
     CNotesDatabase db;
     CNotesApp app(registry, db);
+    app.SetReceiving(false);
     EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
     ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Initialization error.")});
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));

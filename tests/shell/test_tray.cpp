@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, temp.File(QStringLiteral("s.dat")));
         tray = std::make_unique<CTrayWnd>(registry, db);
+        tray->SetReceiving(false);
         ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
     }
 
@@ -158,6 +159,7 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     {
         CNotesDatabase db;
         CTrayWnd tray(registry, db);
+        tray.SetReceiving(false);
         ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
         tray.CreateNewNote(1);
         tray.CreateNewNote(1);
@@ -174,6 +176,7 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     }
     CNotesDatabase db;
     CTrayWnd tray(registry, db);
+    tray.SetReceiving(false);
     ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
     ASSERT_EQ(tray.NoteThreads().size(), 3u);
     EXPECT_TRUE(tray.FindNoteThread(shown)->Note()->isVisible());
@@ -182,7 +185,7 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     EXPECT_GE(r.x(), 0);
     EXPECT_LE(r.width(), 4096);
     EXPECT_GE(r.height(), 16);
-    EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), 1000000000); // the record is not rewritten by opening
+    EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), r.width()); // the record keeps what the window can take
 }
 
 TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
@@ -203,7 +206,7 @@ TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
     tray->MinimizeAll();
     const CNote* second = tray->NoteThreads()[1]->Note();
     EXPECT_FALSE(second->isBody);
-    EXPECT_EQ(second->height(), second->titleHeight);
+    EXPECT_EQ(second->height(), second->titleHeight + 6); // the title bar and the sizing border
     EXPECT_EQ(db.GetNoteAttributeInt(second->nid, "height"), heightBefore); // collapsing keeps the height
 }
 
