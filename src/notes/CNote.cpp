@@ -1,32 +1,49 @@
 #include "notes/CNote.h"
 
+#include "notes/BodyCommands.h"
 #include "notes/CBody.h"
+#include "notes/CDeleteNote.h"
+#include "notes/CSetSize.h"
 #include "notes/CTitle.h"
+#include "notes/CTransparency.h"
+#include "notes/LogFont.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
+#include "notes/NoteDialogs.h"
+#include "notes/NoteGeometry.h"
 #include "platform/Services.h"
+#include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
 
-#include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QCursor>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimerEvent>
 #include <QWindow>
 
 namespace zarpine {
 
+using notes::NoteGeometry;
+
 namespace {
 
-// Sizes no screen needs; larger stored values are treated as damage.
-constexpr int kMinWidth = 60;
+constexpr int kFrame = NoteGeometry::kFrame;
 
-QRect DesktopArea() {
-    QRect area;
-    for (const QScreen* screen : QGuiApplication::screens())
-        area = area.united(screen->availableGeometry());
-    return area.isValid() ? area : QRect(0, 0, 1024, 768);
+WindowLevel LevelOf(int priority) {
+    return priority == 2 ? WindowLevel::Above : (priority == 0 ? WindowLevel::Below : WindowLevel::Normal);
+}
+
+QString FormatTime(qint64 seconds, const QString& format) {
+    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(seconds), format);
 }
 
 } // namespace
@@ -36,34 +53,17 @@ CNote::CNote(CNotesDatabase& database, int noteId, QObject* trayWindow)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
     setWindowTitle(QString());
-    setMinimumSize(kMinWidth, 16);
-
-    Map(notecmd::kBringToFront, [this](WParam, LParam) { BringToFront(); return LResult{0}; });
-    Map(notecmd::kTopMost, [this](WParam, LParam) {
-        Services::Desktop().SetWindowLevel(windowHandle(), WindowLevel::Above);
-        return LResult{0};
-    });
-    Map(notecmd::kBeginModal, [this](WParam, LParam) { BeginModal(); return LResult{0}; });
-    Map(notecmd::kEndModal, [this](WParam, LParam) { EndModal(); return LResult{0}; });
-    Map(notecmd::kStoreBody, [this](WParam, LParam) { StoreBody(); return LResult{0}; });
-    Map(notecmd::kGoToNote, [this](WParam, LParam) { GoToNote(); return LResult{0}; });
-    Map(notecmd::kHideSelf, [this](WParam, LParam) {
-        ShowNote(false);
-        if (auto* t = dynamic_cast<MessageTarget*>(tray.data()))
-            SendMessage(t, notecmd::kTrayRefreshIcon);
-        return LResult{0};
-    });
-    Map(notecmd::kRestoreGeometry, [this](WParam, LParam) {
-        setGeometry(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
-                    db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
-        return LResult{0};
-    });
-    Map(notecmd::kTitleOnlyAtPlace, [this](WParam, LParam) {
-        SetBodyShown(false, true);
-        move(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"));
-        resize(db.GetNoteAttributeInt(nid, "width"), titleHeight);
-        return LResult{0};
-    });
+    bodyMenu = CNoteMenu::Load(CNoteMenu::kBodyMenu, this);
+    lockedMenu = CNoteMenu::Load(CNoteMenu::kLockedMenu, this);
+    for (QMenu* menu : {bodyMenu, lockedMenu})
+        connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+            const unsigned id = CNoteMenu::IdOf(a);
+            if (id >= notecmd::kFirstAttachment && id <= notecmd::kLastLink)
+                OpenAttachment(id);
+            else if (id != 0)
+                Dispatch(id, 0, 0);
+        });
+    MapCommands();
 }
 
 CNote::~CNote() {
@@ -74,32 +74,158 @@ CNote::~CNote() {
     body = nullptr;
 }
 
-QRect CNote::FitIntoDesktop(const QRect& stored, const QRect& desktop, int minHeight) {
-    const int width = std::clamp(stored.width(), kMinWidth, std::max(kMinWidth, desktop.width()));
-    const int height = std::clamp(stored.height(), minHeight, std::max(minHeight, desktop.height()));
-    const int x = std::clamp(stored.x(), desktop.left(), std::max(desktop.left(), desktop.right() + 1 - width));
-    const int y = std::clamp(stored.y(), desktop.top(), std::max(desktop.top(), desktop.bottom() + 1 - height));
-    return {x, y, width, height};
+void CNote::Command(unsigned id, std::function<void()> action, bool finishTitleEdit) {
+    Map(id, [this, action = std::move(action), finishTitleEdit](WParam, LParam) {
+        if (closing)
+            return LResult{0};
+        if (finishTitleEdit)
+            FinishTitleEdit();
+        action();
+        return LResult{0};
+    });
+}
+
+void CNote::MapCommands() {
+    using namespace notecmd;
+    Map(kBringToFront, [this](WParam, LParam) {
+        BringToFront();
+        return LResult{0};
+    });
+    Map(kTopMost, [this](WParam, LParam) {
+        Services::Desktop().SetWindowLevel(windowHandle(), WindowLevel::Above);
+        return LResult{0};
+    });
+    Map(kBeginModal, [this](WParam, LParam) {
+        BeginModal();
+        return LResult{0};
+    });
+    Map(kEndModal, [this](WParam, LParam) {
+        EndModal();
+        return LResult{0};
+    });
+    Map(kStoreBody, [this](WParam, LParam) {
+        StoreBody();
+        return LResult{0};
+    });
+    Map(kGoToNote, [this](WParam, LParam) {
+        GoToNote();
+        return LResult{0};
+    });
+    Map(kRefreshInfoTip, [this](WParam, LParam) {
+        RefreshInfoTip();
+        return LResult{0};
+    });
+    Map(kHideSelf, [this](WParam, LParam) {
+        ShowNote(false);
+        if (auto* t = dynamic_cast<MessageTarget*>(tray.data()))
+            SendMessage(t, kTrayRefreshIcon);
+        return LResult{0};
+    });
+    Command(
+        kRestoreGeometry,
+        [this] {
+            const QRect stored = NoteGeometry::SaneSize(
+                QRect(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
+                      db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height")),
+                db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+            setGeometry(stored.x(), stored.y(), stored.width(),
+                        isBody ? stored.height() : NoteGeometry::kTitleOnlyHeight + 2 * kFrame);
+            LayoutChildren();
+            activateWindow();
+            setFocus();
+        },
+        false);
+    Command(
+        kTitleOnlyAtPlace,
+        [this] {
+            restoreX = db.GetNoteAttributeInt(nid, "xPos");
+            restoreY = db.GetNoteAttributeInt(nid, "yPos");
+            moveSuppress = true;
+            SetBodyShown(false, false);
+            moveSuppress = false;
+            activateWindow();
+            setFocus();
+        },
+        false);
+
+    // The title's own commands: an edit in progress is finished before a dialog opens.
+    Map(kTitleEdit, [this](WParam, LParam) { return titleBar ? SendMessage(titleBar, kTitleEdit) : 0; });
+    for (unsigned id : {kTitleFont, kTitleFontColor, kTitleBackColor})
+        Command(id, [this, id] { SendMessage(titleBar, id); });
+
+    Command(kPriorityHigh, [this] { SetPriority(2); });
+    Command(kPriorityNormal, [this] { SetPriority(1); });
+    Command(kPriorityLow, [this] { SetPriority(0); });
+    Command(
+        kBorderPlain, [this] { SetBorder(1); }, false);
+    Command(
+        kBorderThin, [this] { SetBorder(2); }, false);
+    Command(
+        kBorderThick, [this] { SetBorder(3); }, false);
+    Command(kTransparency, [this] { TransparencyDialog(); });
+    Command(kTitleOnly, [this] { TitleOnly(); });
+    Command(kSetSize, [this] { SetSizeDialog(); });
+    Command(kFitTitle, [this] { FitToTitle(); });
+    Command(kFitBody, [this] { FitToBody(); });
+    Command(kMinSize, [this] { MinSize(); });
+    Command(kMaxSize, [this] { MaxSize(); });
+    Command(kDeleteNote, [this] { DeleteNoteCommand(); });
+    Command(kDuplicateNote, [this] { DuplicateNote(); });
+    for (int id :
+         {bodycmd::kEdit, bodycmd::kFont, bodycmd::kFontColor, bodycmd::kBackgroundColor, bodycmd::kParagraph,
+          bodycmd::kBackgroundImage, bodycmd::kBackgroundReset, bodycmd::kUndo, bodycmd::kRedo, bodycmd::kCut,
+          bodycmd::kCopy, bodycmd::kPaste, bodycmd::kPastePlainText, bodycmd::kDelete, bodycmd::kSelectAll})
+        Command(static_cast<unsigned>(id), [this, id] {
+            if (body)
+                body->HandleCommand(id);
+        });
+}
+
+QRect CNote::ClientRect() const {
+    return rect().adjusted(kFrame, kFrame, -kFrame, -kFrame);
+}
+
+QRect CNote::DesktopArea() const {
+    return NoteGeometry::CurrentDesktopArea();
+}
+
+int CNote::PropertyMinWidth() {
+    return NoteGeometry::MinTrackWidth(db.GetPropertyInt("minWidth"));
+}
+
+int CNote::PropertyMinHeight() {
+    return NoteGeometry::MinTrackHeight(db.GetPropertyInt("minHeight"));
+}
+
+int CNote::Alpha() const {
+    return NoteGeometry::SaneAlpha(db.GetNoteAttributeInt(nid, "alpha"));
 }
 
 void CNote::InitFromRecord() {
     border = db.GetNoteAttributeInt(nid, "border");
     body = new notes::CBody(*this, this);
-    titleBar = new CTitle(this);
+    body->setObjectName(QString::number(kBodyId));
+    ApplyBorderStyle();
+    titleBar = new CTitle(this, db);
 
     ownerUid = db.GetNoteAttributeInt(nid, "uid");
     groupGid = db.GetNoteAttributeInt(nid, "gid");
     lockLevel = db.GetPropertyInt("security");
-    titleBar->SetColors(FromColorRef(db.GetNoteAttributeUnsigned(nid, "titleFontColor")),
-                        FromColorRef(db.GetNoteAttributeUnsigned(nid, "titleBackColor")));
+    titleBar->SetIds(nid, ownerUid, groupGid);
+    titleBar->SetColors(db.GetNoteAttributeUnsigned(nid, "titleFontColor"),
+                        db.GetNoteAttributeUnsigned(nid, "titleBackColor"));
     titleBar->SetText(QString::fromStdString(db.GetNoteAttribute(nid, "title")));
+    titleBar->SetTitleFont(db.GetNoteAttributeFont(nid, "titleFontType"));
     bodyFont = db.GetNoteAttributeFont(nid, "bodyFontType");
     bodyFontColor = db.GetNoteAttributeUnsigned(nid, "bodyFontColor");
     bodyBackColor = db.GetNoteAttributeUnsigned(nid, "bodyBackColor");
     isBody = db.GetNoteAttributeInt(nid, "isBody") != 0;
     isEdit = db.GetNoteAttributeInt(nid, "isEdit") != 0;
+    isTrans = db.GetNoteAttributeInt(nid, "isTrans") != 0;
     isPassNote = db.GetNoteAttributeInt(nid, "isPassNote") != 0;
-    titleHeight = std::clamp(db.GetPropertyInt("titleHeight"), 8, 200);
+    isAttachPanel = db.GetNoteAttributeInt(nid, "isAttachPanel") != 0;
+    // A title bar needs some height and no screen needs more than this.
+    titleHeight = std::clamp(db.GetPropertyInt("titleHeight"), 8, 100);
     priority = db.GetNoteAttributeInt(nid, "priority");
 
     // A background picture only by the name's ending; a bad file means none.
@@ -108,37 +234,141 @@ void CNote::InitFromRecord() {
         imagePath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
         picture.ReadFile(imagePath);
 
+    createdText =
+        FormatTime(db.GetNoteAttributeInt(nid, "time"), QStringLiteral("MM dd, yyyy - hh:mm:ss AP")).left(25);
     body->SetTypingFormat();
     body->LoadBody(db.GetNoteBody(nid));
 
-    const QRect stored_(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
-                        db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
-    restoreX = stored_.x();
-    restoreY = stored_.y();
-    restoreWidth = stored_.width();
-    restoreHeight = stored_.height();
-    setGeometry(FitIntoDesktop(stored_, DesktopArea(), titleHeight));
+    // Geometry: the stored place; the full and title-only rules below correct it.
+    restoreX = db.GetNoteAttributeInt(nid, "xPos");
+    restoreY = db.GetNoteAttributeInt(nid, "yPos");
+    restoreWidth = db.GetNoteAttributeInt(nid, "width");
+    restoreHeight = db.GetNoteAttributeInt(nid, "height");
+    const QRect first = NoteGeometry::SaneSize(QRect(restoreX, restoreY, restoreWidth, restoreHeight),
+                                               db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+    setGeometry(first);
+    titleRect = QRect(0, 0, first.width() - 2 * kFrame, titleHeight);
+    bodyRect = QRect(0, titleHeight, first.width() - 2 * kFrame, first.height() - 2 * kFrame - titleHeight);
+    moveSuppress = false;
     LayoutChildren();
+
     SetBodyShown(isBody, false);
     body->setReadOnly(!isEdit);
+    titleBar->SetEditable(isEdit);
+    ApplyTransparency();
+    titleBar->SetPriorityPicture(priority);
+
+    if (isPassNote && lockLevel == 0)
+        lockLevel = 1;
+    if (lockLevel == 0 || (lockLevel == 1 && ownerUid == 2))
+        titleBar->padlockButton->hide();
+    else if (lockLevel == 1)
+        titleBar->pencilButton->hide();
+    else
+        titleBar->pencilButton->hide();
+
     attached = db.IsNoteAttached(nid);
-    hoverTimer = startTimer(1000);
+    // Reading aloud has no voice yet: the button is there but does nothing.
+    titleBar->speakButton->show();
+    titleBar->speakButton->setEnabled(false);
+    titleBar->expiryButton->setVisible(db.GetNoteAttributeInt(nid, "expireTime") != 0);
+    titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, "isReminder") != 0);
+    RefreshInfoTip();
+    hoverTimer = startTimer(kHoverInterval);
+}
+
+void CNote::ApplyBorderStyle() {
+    switch (border) {
+    case 1:
+        body->setFrameStyle(QFrame::NoFrame);
+        break;
+    case 2:
+        body->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        body->setLineWidth(1);
+        break;
+    case 3:
+        body->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        body->setLineWidth(2);
+        break;
+    default:
+        body->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        body->setLineWidth(1);
+        break;
+    }
 }
 
 void CNote::LayoutChildren() {
-    titleBar->setGeometry(0, 0, width(), titleHeight);
-    body->setGeometry(0, titleHeight, width(), std::max(0, height() - titleHeight));
+    if (!titleBar || !body)
+        return;
+    const QRect client = ClientRect();
+    titleRect.setRight(client.width() - 1);
+    if (isBody) {
+        bodyRect = QRect(0, titleHeight, client.width(), std::max(0, client.height() - titleHeight));
+        titleRect.setHeight(std::clamp(db.GetPropertyInt("titleHeight"), 8, 100));
+    } else {
+        // Title only: the bar fills the client area, so no strip of body colour shows.
+        titleRect.setHeight(client.height());
+    }
+    body->setGeometry(bodyRect.translated(kFrame, kFrame));
+    titleBar->setGeometry(titleRect.translated(kFrame, kFrame));
+    titleBar->raise();
+    titleBar->LayoutButtons();
+}
+
+void CNote::ApplyTrackLimits() {
+    setMinimumSize(
+        NoteGeometry::MinTrackSize(db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"), isBody));
+    setMaximumSize(NoteGeometry::MaxTrackSize(isBody));
+}
+
+void CNote::StoreRect(const QRect& r, bool withHeight) {
+    db.SetNoteAttribute(nid, "xPos", r.x());
+    db.SetNoteAttribute(nid, "yPos", r.y());
+    db.SetNoteAttribute(nid, "width", r.width());
+    if (withHeight)
+        db.SetNoteAttribute(nid, "height", r.height());
 }
 
 void CNote::SetBodyShown(bool shown, bool save) {
-    isBody = shown;
-    body->setVisible(shown);
-    if (!shown)
-        resize(width(), titleHeight);
-    else if (height() <= titleHeight)
-        resize(width(), std::max(restoreHeight, titleHeight * 2));
+    if (!body)
+        return;
+    const bool moveRule = db.GetPropertyInt("move") != 0;
+    if (shown) {
+        // Read first: the new size limits may resize the window, which writes the record.
+        const QRect stored(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
+                           db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
+        isBody = true;
+        titleHeight = NoteGeometry::kBodyTop;
+        ApplyTrackLimits();
+        body->show();
+        QRect r =
+            NoteGeometry::SaneSize(stored, db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+        if (moveRule)
+            r = NoteGeometry::PullIntoView(r, DesktopArea());
+        if (r != stored)
+            StoreRect(r, true); // the record keeps values a window can take
+        restoreX = r.x();
+        restoreY = r.y();
+        restoreWidth = r.width();
+        restoreHeight = r.height();
+        setGeometry(r);
+    } else {
+        isBody = false;
+        titleHeight = NoteGeometry::kTitleOnlyHeight;
+        body->hide();
+        ApplyTrackLimits();
+        const int height = NoteGeometry::kTitleOnlyHeight + 2 * kFrame;
+        QRect r(restoreX, restoreY,
+                std::clamp(db.GetNoteAttributeInt(nid, "width"), minimumWidth(), maximumWidth()), height);
+        // A title bar left on a screen that is gone comes back into view too.
+        if (moveRule)
+            r = NoteGeometry::PullIntoView(r, DesktopArea());
+        setGeometry(r);
+    }
+    LayoutChildren();
+    db.SetNoteAttribute(nid, "isBody", shown ? 1 : 0);
     if (save)
-        db.SetNoteAttribute(nid, "isBody", shown ? 1 : 0);
+        db.SaveNotesDatabase();
 }
 
 void CNote::ShowNote(bool show) {
@@ -146,8 +376,10 @@ void CNote::ShowNote(bool show) {
         return;
     if (show) {
         QWidget::show();
+        if (titleBar)
+            titleBar->LayoutButtons();
+        // Showing writes the window's state anew, so the level goes on again.
         ApplyPriorityLevel();
-        geometryReady = true;
     } else {
         QWidget::hide();
     }
@@ -157,9 +389,55 @@ void CNote::ShowNote(bool show) {
 void CNote::ApplyPriorityLevel() {
     if (raisedClicked || !isVisible())
         return;
-    const WindowLevel level =
-        priority == 2 ? WindowLevel::Above : (priority == 0 ? WindowLevel::Below : WindowLevel::Normal);
-    Services::Desktop().SetWindowLevel(windowHandle(), level);
+    Services::Desktop().SetWindowLevel(windowHandle(), LevelOf(priority));
+}
+
+void CNote::ApplyTransparency() {
+    CTransparency::Apply(this, isTrans, NoteGeometry::LevelFromAlpha(Alpha()));
+}
+
+void CNote::SetOpaque(bool opaque) {
+    if (opaque) {
+        setWindowOpacity(1.0);
+        hoverOpaque = true;
+    } else {
+        hoverOpaque = false;
+        ApplyTransparency();
+    }
+}
+
+void CNote::HoverCheck() {
+    if (!isTrans || !isVisible())
+        return;
+    const bool inside = frameGeometry().contains(QCursor::pos());
+    if (inside && !hoverOpaque)
+        SetOpaque(true);
+    else if (!inside && hoverOpaque && !bodyFocused)
+        SetOpaque(false);
+}
+
+void CNote::BodyFocusChanged(bool focused) {
+    bodyFocused = focused;
+    if (focused && isTrans && !closing)
+        SetOpaque(true);
+}
+
+void CNote::RefreshInfoTip() {
+    if (!titleBar)
+        return;
+    const QString stored = QString::fromStdString(db.GetNoteAttribute(nid, "priority"));
+    const QString priorityName =
+        CDeleteNote::PriorityName(stored).isEmpty() ? stored : CDeleteNote::PriorityName(stored);
+    nextAlarmText = db.GetNoteAttributeInt(nid, "isReminder") == 0
+                        ? QStringLiteral("NOT ACTIVATED")
+                        : FormatTime(db.GetNoteAttributeInt(nid, "remindTime"),
+                                     QStringLiteral("dddd, MMMM dd, yyyy hh:mm:ss AP"));
+    const QString tip =
+        QStringLiteral("user: %1\ngroup: %2\ncreated: %3\npriority: %4\ntitle: %5\nnext alarm: %6")
+            .arg(QString::fromStdString(db.GetUserAttribute(ownerUid, "login")),
+                 QString::fromStdString(db.GetGroupAttribute(db.GetNoteAttributeInt(nid, "gid"), "gName")),
+                 createdText, priorityName, titleBar->Text(), nextAlarmText);
+    titleBar->SetInfoTip(tip);
 }
 
 void CNote::BringToFront() {
@@ -199,24 +477,215 @@ void CNote::EndModal() {
     modalOpen = false;
 }
 
-void CNote::StoreGeometry() {
-    if (closing || !geometryReady || !isVisible())
-        return;
-    db.SetNoteAttribute(nid, "xPos", x());
-    db.SetNoteAttribute(nid, "yPos", y());
-    db.SetNoteAttribute(nid, "width", width());
-    if (isBody) {
-        db.SetNoteAttribute(nid, "height", height());
-        restoreHeight = height();
-    }
-    restoreX = x();
-    restoreY = y();
-    restoreWidth = width();
+void CNote::FinishTitleEdit() {
+    if (titleBar)
+        SendMessage(titleBar, notecmd::kFinishTitleEdit);
 }
+
+void CNote::ShowBodyForEditing() {
+    if (!isBody)
+        SetBodyShown(true, false);
+}
+
+void CNote::BodyLeftButtonDown() {
+    SendMessage(this, notecmd::kStopAlarmSound);
+}
+
+// --- menu commands -------------------------------------------------------------
+
+void CNote::TitleOnly() {
+    moveSuppress = true;
+    if (isEdit) {
+        // A locked note would ask to be unlocked instead; it keeps its state.
+        SetBodyShown(!isBody, false);
+    }
+    moveSuppress = false;
+}
+
+void CNote::SetPriority(int newPriority) {
+    priority = newPriority;
+    if (isVisible())
+        Services::Desktop().SetWindowLevel(windowHandle(), LevelOf(priority));
+    db.SetNoteAttribute(nid, "priority", priority);
+    titleBar->SetPriorityPicture(priority);
+    RefreshInfoTip();
+}
+
+void CNote::SetBorder(int newBorder) {
+    border = newBorder;
+    db.SetNoteAttribute(nid, "border", border);
+    UserMessages::ShowMessage(this, QStringLiteral("Warning"), QString(),
+                              QStringLiteral("Note's border look will be changed on the next program start!"),
+                              kIconExclamation);
+}
+
+void CNote::FitToTitle() {
+    const int text = QFontMetrics(titleBar->TitleFont()).horizontalAdvance(titleBar->Text());
+    const int minWidth = PropertyMinWidth();
+    int width = NoteGeometry::FitTitleWidth(text, titleBar->LeftButtonsVisible(), minWidth, this->width());
+    // A very long title still leaves the note's buttons on the desktop.
+    width = std::min(width, std::max(minWidth, DesktopArea().width()));
+    resize(width, height());
+    LayoutChildren();
+}
+
+void CNote::FitToBody() {
+    const QRect desktop = DesktopArea();
+    const int bottom = desktop.y() + desktop.height();
+    body->verticalScrollBar()->setValue(0);
+    const int lineHeight = QFontMetrics(notes::LogFont::ToQFont(bodyFont, logicalDpiY())).lineSpacing();
+    int lines = 0;
+    for (QTextBlock block = body->document()->begin(); block.isValid(); block = block.next())
+        lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+    const QRect r = NoteGeometry::FitBody(geometry(), titleHeight, lineHeight, lines, PropertyMinHeight(),
+                                          desktop.y(), bottom);
+    setGeometry(r);
+    LayoutChildren();
+}
+
+void CNote::MinSize() {
+    resize(PropertyMinWidth(), isBody ? PropertyMinHeight() : height());
+    LayoutChildren();
+}
+
+void CNote::MaxSize() {
+    setGeometry(DesktopArea());
+    LayoutChildren();
+}
+
+void CNote::SetSizeDialog() {
+    CSetSize dialog(this, db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
+    BeginModal();
+    const int answer = notes::NoteDialogs::Current().Exec(dialog);
+    EndModal();
+    if (answer != QDialog::Accepted || closing)
+        return;
+    db.SetNoteAttribute(nid, "width", dialog.Width());
+    db.SetNoteAttribute(nid, "height", dialog.Height());
+    resize(dialog.Width(), isBody ? dialog.Height() : height());
+    LayoutChildren();
+}
+
+void CNote::TransparencyDialog() {
+    CTransparency dialog(this, isTrans, NoteGeometry::LevelFromAlpha(Alpha()), {this});
+    BeginModal();
+    const int answer = notes::NoteDialogs::Current().Exec(dialog);
+    EndModal();
+    if (closing)
+        return;
+    if (answer == QDialog::Accepted) {
+        isTrans = dialog.On();
+        db.SetNoteAttribute(nid, "alpha", NoteGeometry::AlphaFromLevel(dialog.Level()));
+        db.SetNoteAttribute(nid, "isTrans", isTrans ? 1 : 0);
+        hoverOpaque = false;
+        RepaintNote();
+    }
+    ApplyTransparency();
+}
+
+void CNote::DeleteNoteCommand() {
+    std::string storedPriority = db.GetNoteAttribute(nid, "priority");
+    const QString login = QString::fromStdString(db.GetUserAttribute(ownerUid, "login"));
+    const QString group =
+        QString::fromStdString(db.GetGroupAttribute(db.GetNoteAttributeInt(nid, "gid"), "gName"));
+    const QString title = titleBar->Text();
+    ShowNote(false);
+    BeginModal();
+    CDeleteNote dialog(this, login, group, createdText, QString::fromStdString(storedPriority), title);
+    const bool yes = notes::NoteDialogs::Current().Exec(dialog) == QDialog::Accepted;
+    EndModal();
+    if (!yes) {
+        ShowNote(true);
+        return;
+    }
+    // The tray ends this note's thread, which destroys this window: that must not
+    // happen under the menu that is still running, so it runs once control is back.
+    QPointer<CNote> self(this);
+    QPointer<QObject> receiver = tray;
+    QMetaObject::invokeMethod(
+        tray.data(),
+        [self, receiver] {
+            if (self && receiver)
+                SendMessage(dynamic_cast<MessageTarget*>(receiver.data()), notecmd::kTrayDeleteNote, 0,
+                            reinterpret_cast<LParam>(self.data()));
+        },
+        Qt::QueuedConnection);
+}
+
+void CNote::DuplicateNote() {
+    StoreBody();
+    db.SaveNotesDatabase();
+    if (auto* t = dynamic_cast<MessageTarget*>(tray.data()))
+        SendMessage(t, notecmd::kTrayDuplicateNote, 0, nid);
+}
+
+void CNote::OpenAttachment(unsigned id) {
+    if (closing || id < notecmd::kFirstAttachment || id > notecmd::kLastLink)
+        return;
+    const bool link = id >= notecmd::kFirstLink;
+    const auto k = static_cast<std::size_t>(id - (link ? notecmd::kFirstLink : notecmd::kFirstAttachment));
+    const std::vector<int> list = db.GetNoteAttachedFiles(nid, link ? CNotesDatabase::kAssociations
+                                                                    : CNotesDatabase::kFilesAndAddresses);
+    if (k >= list.size())
+        return;
+    const int type = db.GetNoteAttachedFiletype(nid, list[k]);
+    const QString name = QString::fromStdString(db.GetNoteAttachedFilename(nid, list[k]));
+    if (type == CNotesDatabase::kAssociatedWindow || name.isEmpty())
+        return; // a window title is nothing the shell opens
+    if (type == CNotesDatabase::kWebAddress) {
+        const bool hasScheme =
+            name.contains(QStringLiteral("://")) || name.startsWith(QStringLiteral("mailto:"));
+        Services::ShellOpen().OpenUrl(hasScheme ? name : QStringLiteral("http://") + name);
+    } else {
+        Services::ShellOpen().OpenDocument(name);
+    }
+}
+
+CNoteMenu::State CNote::MenuState() const {
+    CNoteMenu::State state;
+    state.titleEditing = titleBar && titleBar->Editing();
+    state.priority = priority;
+    state.titleOnly = !isBody;
+    state.isAttachPanel = isAttachPanel;
+    for (int fid : db.GetNoteAttachedFiles(nid, CNotesDatabase::kFilesAndAddresses))
+        state.attachments << QString::fromStdString(db.GetNoteAttachedFilename(nid, fid));
+    for (int fid : db.GetNoteAttachedFiles(nid, CNotesDatabase::kAssociations))
+        state.links << QString::fromStdString(db.GetNoteAttachedFilename(nid, fid));
+    if (body) {
+        state.hasSelection = body->textCursor().hasSelection();
+        state.canPaste = body->canPaste();
+        state.canUndo = body->document()->isUndoAvailable();
+        state.canRedo = body->document()->isRedoAvailable();
+    }
+    return state;
+}
+
+QMenu* CNote::PrepareBodyMenu() {
+    if (closing || !isEdit)
+        return nullptr;
+    StoreBody();
+    CNoteMenu::Prepare(bodyMenu, MenuState(), true);
+    return bodyMenu;
+}
+
+void CNote::BodyContextMenu(const QPoint& globalPos) {
+    if (QMenu* menu = PrepareBodyMenu()) {
+        activateWindow();
+        menu->exec(globalPos);
+    }
+}
+
+// --- painting and window events ----------------------------------------------------
 
 void CNote::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    notes::CBody::PaintBackground(painter, event->rect(), size(), bodyBackColor, picture, titleHeight);
+    const QColor frame = titleBar ? titleBar->BackColor().darker(125) : QColor(Qt::darkGray);
+    painter.fillRect(rect(), frame);
+    painter.translate(kFrame, kFrame);
+    const QRect client = ClientRect();
+    notes::CBody::PaintBackground(painter,
+                                  event->rect().translated(-kFrame, -kFrame) & QRect(QPoint(), client.size()),
+                                  client.size(), bodyBackColor, picture, titleHeight);
 }
 
 void CNote::SetBodyFont(const FontRecord& font) {
@@ -251,60 +720,101 @@ void CNote::RepaintNote() {
 }
 
 void CNote::RepaintBodyArea() {
-    update(0, titleHeight, width(), height() - titleHeight);
+    update(bodyRect.translated(kFrame, kFrame));
 }
 
 void CNote::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    StoreGeometry();
+    if (closing || !isVisible())
+        return;
+    if (moveSuppress) {
+        moveSuppress = false;
+    } else {
+        restoreX = x();
+        restoreY = y();
+    }
+    db.SetNoteAttribute(nid, "xPos", x());
+    db.SetNoteAttribute(nid, "yPos", y());
+    StoreBody();
 }
 
 void CNote::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (titleBar)
-        LayoutChildren();
-    StoreGeometry();
+    LayoutChildren();
+    if (closing || !isVisible())
+        return;
+    db.SetNoteAttribute(nid, "width", width());
+    if (isBody)
+        db.SetNoteAttribute(nid, "height", height());
+    StoreBody();
 }
 
 void CNote::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !closing && !isActiveWindow())
+    if (event->type() != QEvent::ActivationChange || closing)
+        return;
+    if (isActiveWindow()) {
+        // An active note stands above everything until it is left.
+        if (isVisible())
+            Services::Desktop().SetWindowLevel(windowHandle(), WindowLevel::Above);
+    } else {
         OnDeactivated();
+    }
 }
 
 void CNote::OnDeactivated() {
     if (!raised && !modalOpen)
         ApplyPriorityLevel();
     StoreBody();
-    StoreGeometry();
+    if (isVisible()) {
+        const QRect stored(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
+                           db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
+        if (geometry() != stored)
+            StoreRect(geometry(), isBody);
+    }
 }
 
 void CNote::timerEvent(QTimerEvent* event) {
     if (closing || timerBusy || event->timerId() != hoverTimer)
         return;
     timerBusy = true;
-    // Hover opacity and the expiry check join here.
+    HoverCheck();
     timerBusy = false;
 }
 
 Qt::Edges CNote::EdgesAt(const QPoint& pos) const {
     Qt::Edges edges;
-    if (pos.x() < kResizeMargin)
+    const bool nearLeft = pos.x() < kCornerGrip;
+    const bool nearRight = pos.x() >= width() - kCornerGrip;
+    const bool nearTop = pos.y() < kCornerGrip;
+    const bool nearBottom = pos.y() >= height() - kCornerGrip;
+    const bool onFrame =
+        pos.x() < kFrame || pos.x() >= width() - kFrame || pos.y() < kFrame || pos.y() >= height() - kFrame;
+    if (!onFrame)
+        return edges;
+    if (nearLeft)
         edges |= Qt::LeftEdge;
-    if (pos.x() >= width() - kResizeMargin)
+    if (nearRight)
         edges |= Qt::RightEdge;
-    if (pos.y() >= height() - kResizeMargin)
-        edges |= Qt::BottomEdge;
-    if (pos.y() < kResizeMargin / 2)
+    if (nearTop)
         edges |= Qt::TopEdge;
+    if (nearBottom && isBody)
+        edges |= Qt::BottomEdge;
+    if (!isBody)
+        edges &= ~Qt::Edges(Qt::TopEdge); // a title bar only grows sideways
     return edges;
 }
 
 void CNote::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle()) {
+        SendMessage(this, notecmd::kStopAlarmSound);
         const Qt::Edges edges = EdgesAt(event->position().toPoint());
+        // Any free part of the note drags it; the border sizes it.
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())
             return;
+    } else if (event->button() == Qt::RightButton && !isEdit && !closing) {
+        lockedMenu->exec(event->globalPosition().toPoint());
+        return;
     }
     QWidget::mousePressEvent(event);
 }

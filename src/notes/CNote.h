@@ -1,12 +1,15 @@
 #pragma once
 
 #include "notes/CDib.h"
+#include "notes/CNoteMenu.h"
 #include "notes/IBodyOwner.h"
 #include "platform/MessageTarget.h"
 #include "storage/FontRecord.h"
 
 #include <QPointer>
 #include <QWidget>
+
+class QMenu;
 
 namespace zarpine {
 
@@ -16,16 +19,20 @@ namespace notes {
 class CBody;
 }
 
-// The window of one note: a frameless window with a title strip and a
-// rich-text body in the note's colours. Every change is written into the
-// note's record at once; the tray window commands it by numbered commands.
+// The window of one note: a frameless window with a thin sizing border, a
+// title bar and a rich-text body in the note's colours. Every change is
+// written into the note's record at once; the tray window commands it by
+// numbered commands, and the entries of its menus are commands too.
 class CNote : public QWidget, public MessageTarget, public notes::IBodyOwner {
     Q_OBJECT
 public:
     static constexpr int kBodyId = 10200;
     static constexpr int kBodyTextLimit = 1048576;
     static constexpr int kTimerHover = 1;
-    static constexpr int kResizeMargin = 4;
+    static constexpr int kHoverInterval = 1000;
+    // Corners grab this much of each side for diagonal sizing.
+    static constexpr int kCornerGrip = 12;
+    static constexpr int kIconExclamation = 205;
 
     CNote(CNotesDatabase& database, int nid, QObject* tray);
     ~CNote() override;
@@ -37,14 +44,39 @@ public:
     void GoToNote();
     void ApplyPriorityLevel();
     void StoreBody();
-    void BeginModal();
-    void EndModal();
+    void BeginModal() override;
+    void EndModal() override;
+    // Full note or title only; writes isBody and, with save, saves the database.
     void SetBodyShown(bool shown, bool save);
+    void LayoutChildren();
+    void ApplyTransparency();
+    void RefreshInfoTip();
+
+    // Commands of the menus (also reachable by their ids through Dispatch).
+    void TitleOnly();
+    void SetPriority(int newPriority);
+    void SetBorder(int newBorder);
+    void FitToTitle();
+    void FitToBody();
+    void MinSize();
+    void MaxSize();
+    void SetSizeDialog();
+    void TransparencyDialog();
+    void DeleteNoteCommand();
+    void DuplicateNote();
+    // Opens the k-th attachment (62000 + k) or link (63000 + k).
+    void OpenAttachment(unsigned id);
+
+    // The body menu, prepared as for a right click (nullptr for a locked note).
+    QMenu* PrepareBodyMenu();
+    QMenu* BodyMenu() const { return bodyMenu; }
+    QMenu* LockedMenu() const { return lockedMenu; }
+    CNoteMenu::State MenuState() const;
 
     int nid;
     int ownerUid = 0;
     int groupGid = 0;
-    int priority = 1;
+    int priority = 0;
     int lockLevel = 0;
     int border = 2;
     int restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
@@ -53,14 +85,29 @@ public:
     bool closing = false;
     bool attached = false;
     bool isPassNote = false;
-    int titleHeight = 16;
-    bool isBody = true;
-    bool isEdit = true;
+    bool moveSuppress = false;
+    int titleHeight = 0;
+    bool isBody = false;
+    bool isEdit = false;
+    bool hoverOpaque = false;
+    bool bodyFocused = false;
+    bool isTrans = false;
+    bool isAttachPanel = false;
     bool timerBusy = false;
     bool modalOpen = false;
+    bool defaultPosChanging = true;
+    // Client coordinates (inside the sizing border).
+    QRect titleRect;
+    QRect bodyRect;
+    QString createdText;
+    QString nextAlarmText;
 
     CTitle* TitleBar() const { return titleBar; }
     notes::CBody* Body() const { return body; }
+    // The client area: the window inside its sizing border.
+    QRect ClientRect() const;
+    // The stored alpha as shown (never fully transparent).
+    int Alpha() const;
 
     // What the body asks of its note.
     QWidget* NoteWindow() override { return this; }
@@ -75,15 +122,12 @@ public:
     void SetPicture(const notes::CDib& picture) override;
     void RepaintNote() override;
     void RepaintBodyArea() override;
-    void FinishTitleEdit() override {}
-    void ShowBodyForEditing() override { SetBodyShown(true, false); }
+    void FinishTitleEdit() override;
+    void ShowBodyForEditing() override;
     void BodyTextChanged() override {}
-    void BodyFocusChanged(bool focused) override { bodyFocused = focused; }
-    void BodyLeftButtonDown() override {}
-    void BodyContextMenu(const QPoint&) override {}
-
-    // Where a stored rectangle is shown: inside the desktop, at a usable size.
-    static QRect FitIntoDesktop(const QRect& stored, const QRect& desktop, int minHeight);
+    void BodyFocusChanged(bool focused) override;
+    void BodyLeftButtonDown() override;
+    void BodyContextMenu(const QPoint& globalPos) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,21 +139,30 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void LayoutChildren();
-    void StoreGeometry();
+    void MapCommands();
+    // Runs a command of this Part: nothing while closing; an open title edit is finished first.
+    void Command(unsigned id, std::function<void()> action, bool finishTitleEdit = true);
+    void ApplyTrackLimits();
+    void ApplyBorderStyle();
     void OnDeactivated();
+    void HoverCheck();
+    void SetOpaque(bool opaque);
+    QRect DesktopArea() const;
+    void StoreRect(const QRect& r, bool withHeight);
     Qt::Edges EdgesAt(const QPoint& pos) const;
+    int PropertyMinWidth();
+    int PropertyMinHeight();
 
     CNotesDatabase& db;
     QPointer<QObject> tray;
     CTitle* titleBar = nullptr;
     notes::CBody* body = nullptr;
+    QMenu* bodyMenu = nullptr;
+    QMenu* lockedMenu = nullptr;
     std::uint32_t bodyBackColor = 0xffffff;
     std::uint32_t bodyFontColor = 0;
     FontRecord bodyFont;
     notes::CDib picture;
-    bool bodyFocused = false;
-    bool geometryReady = false;
     int hoverTimer = 0;
 };
 

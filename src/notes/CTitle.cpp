@@ -1,40 +1,322 @@
 #include "notes/CTitle.h"
 
+#include "notes/BodyDialogs.h"
+#include "notes/CEditTitle.h"
+#include "notes/CNote.h"
+#include "notes/CNoteMenu.h"
+#include "notes/CTitleButton.h"
+#include "notes/LogFont.h"
+#include "notes/NoteColor.h"
+#include "notes/NoteCommands.h"
+#include "notes/NoteGeometry.h"
+#include "storage/CNotesDatabase.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
 namespace zarpine {
 
-CTitle::CTitle(QWidget* note) : QWidget(note), fontColor(Qt::black), backColor(Qt::yellow) {
+using notes::NoteGeometry;
+
+CTitle::CTitle(CNote* parentNote, CNotesDatabase& database)
+    : QWidget(parentNote), db(database), note(parentNote) {
     setObjectName(QString::number(kControlId));
+    setAttribute(Qt::WA_OpaquePaintEvent); // the paint covers everything
+    titleMenu = CNoteMenu::Load(CNoteMenu::kTitleMenu, this);
+    lockedMenu = CNoteMenu::Load(CNoteMenu::kLockedMenu, this);
+    connect(titleMenu, &QMenu::triggered, this, [this](QAction* a) { OnMenuCommand(CNoteMenu::IdOf(a)); });
+    connect(lockedMenu, &QMenu::triggered, this, [this](QAction* a) { OnMenuCommand(CNoteMenu::IdOf(a)); });
+
+    hideButton = MakeButton(kHideId, kPictureHigh, true, QStringLiteral("Hide note"));
+    padlockButton = MakeButton(kLockId, kPictureUnlockedPadlock, true, QStringLiteral("Lock note"));
+    pencilButton = MakeButton(kLockId, kPictureUnlockedPencil, true, QStringLiteral("Lock note"));
+    finishEditButton = MakeButton(kFinishEditId, kPictureQuill, false, QStringLiteral("Finish title edit"));
+    expiryButton = MakeButton(kExpiryId, kPictureClock, false, QStringLiteral("Cancel expiration"));
+    alarmButton = MakeButton(kAlarmId, kPictureBell, false, QStringLiteral("Remove Alarm"));
+    speakButton = MakeButton(kSpeakId, kPictureSpeaker, false, QStringLiteral("Note-to-speech"));
+    setToolTip(QStringLiteral("Title"));
+
+    using namespace notecmd;
+    auto command = [this](unsigned id, std::function<void()> action) {
+        Map(id, [action = std::move(action)](WParam, LParam) {
+            action();
+            return LResult{0};
+        });
+    };
+    command(kTitleEdit, [this] { Editing() ? FinishTitleEdit() : BeginTitleEdit(); });
+    command(kTitleFont, [this] { ChooseFont(); });
+    command(kTitleFontColor, [this] { ChooseColor(true); });
+    command(kTitleBackColor, [this] { ChooseColor(false); });
+    command(kCommitTitleEdit, [this] { CommitTitleEdit(); });
+    command(kFinishTitleEdit, [this] { FinishTitleEdit(); });
+    for (int id : {kHideId, kLockId, kFinishEditId, kAlarmId, kExpiryId, kSpeakId})
+        command(static_cast<unsigned>(id), [this, id] { ButtonClicked(id); });
 }
 
-void CTitle::SetText(const QString& newText) {
-    text = newText;
+CTitle::~CTitle() = default;
+
+CTitleButton* CTitle::MakeButton(int id, int picture, bool visible, const QString& tip) {
+    auto* button = new CTitleButton(id, this);
+    button->SetPicture(picture);
+    button->setToolTip(tip);
+    button->setVisible(visible);
+    connect(button, &QAbstractButton::clicked, this,
+            [this, id] { Dispatch(static_cast<unsigned>(id), 0, 0); });
+    return button;
+}
+
+void CTitle::SetIds(int noteId, int owner, int group) {
+    nid = noteId;
+    ownerUid = owner;
+    groupGid = group;
+}
+
+void CTitle::SetColors(std::uint32_t textColor, std::uint32_t backColor) {
+    titleTextColor = textColor & 0xffffff;
+    titleBackColor = backColor & 0xffffff;
     update();
 }
 
-void CTitle::SetColors(const QColor& font, const QColor& back) {
-    fontColor = font;
-    backColor = back;
+QColor CTitle::TextColor() const {
+    return FromColorRef(titleTextColor);
+}
+
+QColor CTitle::BackColor() const {
+    return FromColorRef(titleBackColor);
+}
+
+void CTitle::SetText(const QString& text) {
+    shownTitle = text;
     update();
+}
+
+void CTitle::SetTitleFont(const FontRecord& font) {
+    titleFontRecord = font;
+    titleFont = notes::LogFont::ToQFont(font, logicalDpiY());
+    if (titleFont.pointSizeF() > kMaxFontPoints)
+        titleFont.setPointSizeF(kMaxFontPoints);
+    update();
+}
+
+void CTitle::SetEditable(bool isEditable) {
+    editable = isEditable;
+    const QString tip = editable ? QStringLiteral("Lock note") : QStringLiteral("Unlock note");
+    padlockButton->SetPicture(editable ? kPictureUnlockedPadlock : kPictureLockedPadlock);
+    pencilButton->SetPicture(editable ? kPictureUnlockedPencil : kPictureLockedPencil);
+    padlockButton->setToolTip(tip);
+    pencilButton->setToolTip(tip);
+    update();
+}
+
+int CTitle::PriorityPicture(int priority) {
+    switch (priority) {
+    case 2:
+        return kPictureHigh;
+    case 0:
+        return kPictureLow;
+    default:
+        return kPictureNormal;
+    }
+}
+
+void CTitle::SetPriorityPicture(int priority) {
+    hideButton->SetPicture(PriorityPicture(priority));
+}
+
+void CTitle::SetInfoTip(const QString& text) {
+    setToolTip(text);
+}
+
+int CTitle::LeftButtonsVisible() const {
+    return int{!speakButton->isHidden()} + int{!alarmButton->isHidden()} + int{!expiryButton->isHidden()};
+}
+
+QRect CTitle::TextRect() const {
+    return NoteGeometry::TitleTextRect(rect(), !finishEditButton->isHidden(), LeftButtonsVisible());
+}
+
+void CTitle::LayoutButtons() {
+    const auto places = NoteGeometry::LayoutButtons(size(), !alarmButton->isHidden());
+    hideButton->setGeometry(places.hide);
+    padlockButton->setGeometry(places.lock);
+    pencilButton->setGeometry(places.lock);
+    finishEditButton->setGeometry(places.finishEdit);
+    speakButton->setGeometry(places.readAloud);
+    alarmButton->setGeometry(places.alarm);
+    expiryButton->setGeometry(places.expiry);
+    if (titleEdit)
+        titleEdit->setGeometry(
+            NoteGeometry::TitleEditorRect(rect(), !finishEditButton->isHidden(),
+                                          int{!expiryButton->isHidden()} + int{!alarmButton->isHidden()}));
+    update();
+}
+
+void CTitle::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (titleEdit)
+        LayoutButtons();
 }
 
 void CTitle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), backColor);
-    painter.setPen(fontColor);
-    painter.setFont(font());
-    painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+    painter.fillRect(rect(), BackColor());
+    const QRect area = TextRect();
+    if (area.width() <= 0)
+        return;
+    painter.setClipRect(area);
+    painter.setFont(titleFont);
+    painter.setPen(TextColor());
+    // One line, cut at the right end of the free area: no wrapping, no ellipsis.
+    // No character is narrower than a pixel, so what lies past the area is not laid out.
+    const QString shown = shownTitle.left(area.width() + 1);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+void CTitle::BeginTitleEdit() {
+    if (titleEdit)
+        return;
+    titleEdit = new CEditTitle(this, shownTitle, [this] { Dispatch(notecmd::kCommitTitleEdit, 0, 0); });
+    finishEditButton->show();
+    LayoutButtons();
+    titleEdit->Edit()->setFocus();
+    titleEdit->Edit()->selectAll();
+}
+
+void CTitle::FinishTitleEdit() {
+    if (titleEdit)
+        titleEdit->Confirm();
+}
+
+void CTitle::CommitTitleEdit() {
+    if (!titleEdit)
+        return;
+    QPointer<CEditTitle> editor = titleEdit;
+    titleEdit = nullptr;
+    shownTitle = editor->text;
+    db.SetNoteAttribute(nid, "title", shownTitle.toStdString());
+    finishEditButton->hide();
+    LayoutButtons();
+    editor->hide();
+    editor->deleteLater();
+    repaint();
+    SendMessage(note, notecmd::kRefreshInfoTip);
+}
+
+void CTitle::ButtonClicked(int id) {
+    switch (id) {
+    case kHideId:
+        FinishTitleEdit();
+        SendMessage(note, notecmd::kHideSelf);
+        break;
+    case kLockId:
+        FinishTitleEdit();
+        SendMessage(note, notecmd::kLockNote);
+        break;
+    case kFinishEditId:
+        FinishTitleEdit();
+        break;
+    case kAlarmId:
+        if (editable)
+            SendMessage(note, notecmd::kRemoveAlarm);
+        break;
+    case kExpiryId:
+        expiryButton->hide();
+        LayoutButtons();
+        db.SetNoteAttribute(nid, "expireTime", 0);
+        break;
+    case kSpeakId:
+        SendMessage(note, notecmd::kReadAloud);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTitle::ChooseFont() {
+    note->BeginModal();
+    const auto chosen = notes::BodyDialogs::Current().ChooseFont(note, titleFont);
+    note->EndModal();
+    if (!chosen)
+        return;
+    const FontRecord record = notes::LogFont::FromQFont(*chosen, logicalDpiY(), titleFontRecord);
+    db.SetNoteAttribute(nid, "titleFontType", record);
+    SetTitleFont(record);
+}
+
+void CTitle::ChooseColor(bool text) {
+    note->BeginModal();
+    const auto chosen = notes::BodyDialogs::Current().ChooseColor(note, text ? TextColor() : BackColor());
+    note->EndModal();
+    if (!chosen)
+        return;
+    const std::uint32_t value = ToColorRef(*chosen);
+    (text ? titleTextColor : titleBackColor) = value;
+    db.SetNoteAttribute(nid, text ? "titleFontColor" : "titleBackColor", std::to_string(value));
+    update();
+}
+
+void CTitle::OnMenuCommand(unsigned id) {
+    if (id == 0)
+        return;
+    if (Handles(id))
+        Dispatch(id, 0, 0);
+    else
+        SendMessage(note, id);
+}
+
+QMenu* CTitle::PrepareTitleMenu() {
+    if (titleEdit)
+        return nullptr;
+    SendMessage(note, notecmd::kStoreBody);
+    if (!editable)
+        return lockedMenu;
+    CNoteMenu::Prepare(titleMenu, note->MenuState(), false);
+    return titleMenu;
 }
 
 void CTitle::mousePressEvent(QMouseEvent* event) {
-    // Ctrl or Shift held: no dragging, so a click can do something else.
-    if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) &&
-        window()->windowHandle() && window()->windowHandle()->startSystemMove())
-        return;
+    if (event->button() == Qt::LeftButton) {
+        // Ctrl or Shift held, or another button down: no dragging.
+        dragArmed = event->buttons() == Qt::LeftButton &&
+                    !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+        pressPos = event->position().toPoint();
+        SendMessage(note, notecmd::kStopAlarmSound);
+    } else if (event->button() == Qt::RightButton) {
+        dragArmed = false;
+        if (QMenu* menu = PrepareTitleMenu()) {
+            window()->activateWindow();
+            menu->exec(event->globalPosition().toPoint());
+        }
+    }
     QWidget::mousePressEvent(event);
+}
+
+void CTitle::mouseMoveEvent(QMouseEvent* event) {
+    // The drag starts once the pointer has moved, so a double click still reaches us.
+    if (dragArmed && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        dragArmed = false;
+        if (QWindow* handle = window()->windowHandle(); handle && handle->startSystemMove())
+            return;
+        window()->move(window()->pos() + event->position().toPoint() - pressPos);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CTitle::mouseReleaseEvent(QMouseEvent* event) {
+    dragArmed = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CTitle::mouseDoubleClickEvent(QMouseEvent* event) {
+    dragArmed = false;
+    if (event->button() == Qt::LeftButton && editable)
+        SendMessage(note, notecmd::kTitleOnly);
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace zarpine

@@ -1,31 +1,126 @@
 #pragma once
 
+#include "notes/CEditTitle.h"
+#include "notes/CTitleButton.h"
+#include "platform/MessageTarget.h"
+#include "storage/FontRecord.h"
+
 #include <QColor>
+#include <QFont>
+#include <QPointer>
 #include <QWidget>
+
+class QMenu;
 
 namespace zarpine {
 
-// The note's title bar: its text in the note's title colours. Dragging it
-// moves the note.
-class CTitle : public QWidget {
+class CNote;
+class CNotesDatabase;
+
+// The note's title bar: the title in the note's title font and colours, the
+// small picture buttons, the information tooltip, dragging, the in-place
+// title editor and the title menu.
+class CTitle : public QWidget, public MessageTarget {
     Q_OBJECT
 public:
     static constexpr int kControlId = 10201;
+    static constexpr int kHideId = 10202;
+    static constexpr int kLockId = 10203;
+    static constexpr int kFinishEditId = 10204;
+    static constexpr int kAlarmId = 10205;
+    static constexpr int kExpiryId = 10210;
+    static constexpr int kSpeakId = 10211;
+    // Button pictures.
+    static constexpr int kPictureUnlockedPadlock = 50;
+    static constexpr int kPictureLockedPadlock = 51;
+    static constexpr int kPictureQuill = 53;
+    static constexpr int kPictureNormal = 54;
+    static constexpr int kPictureLow = 55;
+    static constexpr int kPictureHigh = 56;
+    static constexpr int kPictureUnlockedPencil = 57;
+    static constexpr int kPictureLockedPencil = 58;
+    static constexpr int kPictureBell = 59;
+    static constexpr int kPictureClock = 625;
+    static constexpr int kPictureSpeaker = 663;
+    // Title fonts larger than this are treated as damage.
+    static constexpr qreal kMaxFontPoints = 72;
 
-    explicit CTitle(QWidget* note);
+    CTitle(CNote* note, CNotesDatabase& database);
+    ~CTitle() override;
 
+    // The record's values: ids, colours (0x00BBGGRR), title and font.
+    void SetIds(int nid, int ownerUid, int groupGid);
+    void SetColors(std::uint32_t textColor, std::uint32_t backColor);
     void SetText(const QString& text);
-    QString Text() const { return text; }
-    void SetColors(const QColor& fontColor, const QColor& backColor);
+    void SetTitleFont(const FontRecord& font);
+    QString Text() const { return shownTitle; }
+    const QFont& TitleFont() const { return titleFont; }
+    QColor TextColor() const;
+    QColor BackColor() const;
+
+    void SetEditable(bool editable);
+    bool Editable() const { return editable; }
+    // The hide button's picture for a priority.
+    void SetPriorityPicture(int priority);
+    static int PriorityPicture(int priority);
+    void SetInfoTip(const QString& text);
+
+    void LayoutButtons();
+    void BeginTitleEdit();
+    void FinishTitleEdit();
+    void CommitTitleEdit();
+    bool Editing() const { return !titleEdit.isNull(); }
+    CEditTitle* Editor() const { return titleEdit.data(); }
+
+    // Where the title text is written (the painting rectangle).
+    QRect TextRect() const;
+    int LeftButtonsVisible() const;
+
+    CTitleButton* padlockButton;
+    CTitleButton* hideButton;
+    CTitleButton* finishEditButton;
+    CTitleButton* pencilButton;
+    CTitleButton* speakButton;
+    CTitleButton* alarmButton;
+    CTitleButton* expiryButton;
+
+    // The title menu as prepared for the last right click (for tests), or null.
+    QMenu* TitleMenu() const { return titleMenu; }
+    QMenu* LockedMenu() const { return lockedMenu; }
+    // Prepares the title menu and returns it (no menu while the title is edited).
+    QMenu* PrepareTitleMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString text;
-    QColor fontColor;
-    QColor backColor;
+    CTitleButton* MakeButton(int id, int picture, bool visible, const QString& tip);
+    void ButtonClicked(int id);
+    void ChooseFont();
+    void ChooseColor(bool text);
+    void OnMenuCommand(unsigned id);
+
+    CNotesDatabase& db;
+    CNote* note;
+    std::uint32_t titleTextColor = 0;
+    std::uint32_t titleBackColor = 0x00ffff;
+    QString shownTitle;
+    int nid = 0;
+    int ownerUid = 0;
+    int groupGid = 0;
+    bool editable = true;
+    QFont titleFont;
+    FontRecord titleFontRecord;
+    QMenu* titleMenu = nullptr;
+    QMenu* lockedMenu = nullptr;
+    QPointer<CEditTitle> titleEdit;
+    QPoint pressPos;
+    bool dragArmed = false;
 };
 
 } // namespace zarpine

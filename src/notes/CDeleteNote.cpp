@@ -1,0 +1,84 @@
+#include "notes/CDeleteNote.h"
+
+#include "resources/Resources.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace zarpine {
+
+namespace {
+constexpr int kIconWindow = 199;
+constexpr int kBold = 700;
+} // namespace
+
+CDeleteNote::CDeleteNote(QWidget* parent, const QString& login, const QString& group, const QString& created,
+                         const QString& priority, const QString& title)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Warning"));
+    setWindowIcon(Resources::Icon(kIconWindow));
+    auto* frame = new QGroupBox(QStringLiteral("Delete note"), this);
+    text = new QTextEdit(frame);
+    text->setObjectName(QString::number(kTextId));
+    text->setReadOnly(true);
+    text->setFocusPolicy(Qt::NoFocus);
+    QPalette pal = text->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    text->setPalette(pal);
+
+    // Labels in bold, values as typed; values are inserted as text, never markup.
+    QTextCursor cursor(text->document());
+    QTextCharFormat label;
+    label.setFontWeight(kBold);
+    const QTextCharFormat plain;
+    const std::pair<const char*, QString> lines[] = {{"user: ", login},
+                                                     {"group: ", group},
+                                                     {"created: ", created},
+                                                     {"priority: ", PriorityName(priority)},
+                                                     {"title: ", title}};
+    bool first = true;
+    for (const auto& [name, value] : lines) {
+        if (!first)
+            cursor.insertText(QStringLiteral("\n"), plain);
+        first = false;
+        cursor.insertText(QLatin1String(name), label);
+        cursor.insertText(value, plain);
+    }
+    text->setMinimumSize(260, 110);
+
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(text);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* yes = buttons->addButton(QStringLiteral("Yes"), QDialogButtonBox::YesRole);
+    QPushButton* no = buttons->addButton(QStringLiteral("No"), QDialogButtonBox::NoRole);
+    yes->setObjectName(QStringLiteral("1"));
+    no->setObjectName(QStringLiteral("2"));
+    yes->setAutoDefault(false);
+    no->setDefault(true);
+    no->setFocus();
+    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(no, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(buttons);
+}
+
+QString CDeleteNote::Text() const {
+    return text->toPlainText();
+}
+
+QString CDeleteNote::PriorityName(const QString& stored) {
+    if (stored == QLatin1String("0"))
+        return QStringLiteral("Low");
+    if (stored == QLatin1String("1"))
+        return QStringLiteral("Normal");
+    if (stored == QLatin1String("2"))
+        return QStringLiteral("High");
+    return {};
+}
+
+} // namespace zarpine

@@ -1,0 +1,26 @@
+#include "notes/NoteDialogs.h"
+
+#include <QDialog>
+
+namespace zarpine::notes {
+
+namespace {
+NoteDialogs* installed = nullptr;
+} // namespace
+
+int NoteDialogs::Exec(QDialog& dialog) {
+    return dialog.exec();
+}
+
+NoteDialogs& NoteDialogs::Current() {
+    static NoteDialogs real;
+    return installed ? *installed : real;
+}
+
+NoteDialogs* NoteDialogs::Install(NoteDialogs* dialogs) {
+    NoteDialogs* previous = installed;
+    installed = dialogs;
+    return previous;
+}
+
+} // namespace zarpine::notes
