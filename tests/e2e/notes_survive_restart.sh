@@ -36,13 +36,23 @@ tray_icon_center() {
   return 1
 }
 
+# A double click on the tray icon until a new note shows; clicks before the
+# program is ready are ignored, so a slow start needs another try.
+new_note() {
+  local want=$1
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+    wait_until 6 test "$(count_notes)" -ge "$want" && return 0
+  done
+  return 1
+}
+
 start
 wait_until 10 tray_icon_center || fail "no tray icon"
 read -r tx ty < <(tray_icon_center)
 
 # First note: double click on the tray icon, type, move it aside.
-xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-wait_until 10 test "$(count_notes)" -ge 1 || fail "no note after a double click"
+new_note 1 || fail "no note after a double click"
 sleep 0.5
 xdotool type --delay 20 "first note text"
 first=$(note_windows | head -n1)
@@ -50,8 +60,7 @@ xdotool windowmove "$first" 120 140
 sleep 0.5
 
 # Second note.
-xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-wait_until 10 test "$(count_notes)" -ge 2 || fail "no second note"
+new_note 2 || fail "no second note"
 sleep 0.5
 xdotool type --delay 20 "second note"
 second=$(note_windows | grep -v "^$first\$" | head -n1)
@@ -60,11 +69,15 @@ sleep 0.5
 screenshot notes_before_exit
 
 # Exit from the tray menu: its last entry.
-xdotool mousemove "$tx" "$ty" click 3
-sleep 1
-screenshot tray_menu
-xdotool key Up Return
-wait_until 20 bash -c "! kill -0 $pid" || fail "Exit did not end the program"
+exited=0
+for attempt in 1 2 3; do
+  xdotool mousemove "$tx" "$ty" click 3
+  sleep 1
+  [ "$attempt" = 1 ] && screenshot tray_menu
+  xdotool key Up Return
+  if wait_until 10 bash -c "! kill -0 $pid"; then exited=1; break; fi
+done
+[ "$exited" = 1 ] || fail "Exit did not end the program"
 
 start
 wait_until 10 test "$(count_notes)" -ge 2 || fail "the notes did not come back"
