@@ -292,7 +292,9 @@ void CTitle::mousePressEvent(QMouseEvent* event) {
             menu->exec(event->globalPosition().toPoint());
         }
     }
-    QWidget::mousePressEvent(event);
+    // Taken here: passed on, the note window would start moving at once and the
+    // window manager's move would swallow the second click of a double click.
+    event->accept();
 }
 
 void CTitle::mouseMoveEvent(QMouseEvent* event) {
