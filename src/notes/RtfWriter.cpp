@@ -90,10 +90,34 @@ private:
         return std::max(1, static_cast<int>(std::nearbyint(points * 2)));
     }
 
+    // A font name as written in the table: code page 1252, '?' for what it lacks,
+    // at most 200 characters. Names that are written alike are one font.
+    static std::string EncodeFontName(const QString& family) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string name;
+        for (const QChar ch : family.left(200)) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80) {
+                name += static_cast<char>(u);
+                continue;
+            }
+            const int b = CodePage::EncodeCp1252(u);
+            if (b < 0) {
+                name += '?';
+                continue;
+            }
+            name += "\\'";
+            name += kHex[(b >> 4) & 0xF];
+            name += kHex[b & 0xF];
+        }
+        return name;
+    }
+
     int FontIndex(const QString& family) {
-        auto [it, added] = fontIndex_.try_emplace(family, static_cast<int>(fonts_.size()));
+        std::string name = EncodeFontName(family);
+        auto [it, added] = fontIndex_.try_emplace(name, static_cast<int>(fonts_.size()));
         if (added)
-            fonts_.push_back(family);
+            fonts_.push_back(std::move(name));
         return it->second;
     }
 
@@ -174,18 +198,7 @@ private:
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
             const bool symbol = static_cast<int>(i) == symbolFont_;
             out_ += "{\\f" + std::to_string(i) + (symbol ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ");
-            for (const QChar ch : fonts_[i]) {
-                const char16_t u = ch.unicode();
-                if (u < 0x80) {
-                    out_ += static_cast<char>(u);
-                } else {
-                    const int b = CodePage::EncodeCp1252(u);
-                    if (b >= 0)
-                        AppendHexByte(b);
-                    else
-                        out_ += '?';
-                }
-            }
+            out_ += fonts_[i];
             out_ += ";}";
         }
         out_ += "}\r\n";
@@ -414,8 +427,8 @@ private:
 
     const QTextDocument& doc_;
     std::string out_;
-    std::vector<QString> fonts_;
-    std::map<QString, int> fontIndex_;
+    std::vector<std::string> fonts_;
+    std::map<std::string, int> fontIndex_;
     std::vector<QRgb> colors_;
     std::map<QRgb, int> colorIndex_;
     int symbolFont_ = -1;
