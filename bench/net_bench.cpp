@@ -133,13 +133,3 @@ void BM_SendNoteWithOneMebibyteBody(benchmark::State& state) {
 BENCHMARK(BM_SendNoteWithOneMebibyteBody)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
