@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -754,6 +755,10 @@ void CNote::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || closing)
         return;
     if (isActiveWindow()) {
+        // Clicked while the tray keeps the notes raised: the tray leaves it above when it
+        // sends the others back.
+        if (raised && QGuiApplication::mouseButtons() != Qt::NoButton)
+            raisedClicked = true;
         // An active note stands above everything until it is left.
         if (isVisible())
             Services::Desktop().SetWindowLevel(windowHandle(), WindowLevel::Above);

@@ -128,7 +128,12 @@ void CTitle::SetPriorityPicture(int priority) {
 }
 
 void CTitle::SetInfoTip(const QString& text) {
-    setToolTip(text);
+    infoTip = text;
+    // Rich text in a fixed-width cell wraps long lines, and breaks a long title anywhere.
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    setToolTip(
+        QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kMaxTipWidth).arg(html));
 }
 
 int CTitle::LeftButtonsVisible() const {

@@ -44,6 +44,7 @@ public:
     static constexpr int kPictureSpeaker = 663;
     // Title fonts larger than this are treated as damage.
     static constexpr qreal kMaxFontPoints = 72;
+    static constexpr int kMaxTipWidth = 300;
 
     CTitle(CNote* note, CNotesDatabase& database);
     ~CTitle() override;
@@ -63,7 +64,9 @@ public:
     // The hide button's picture for a priority.
     void SetPriorityPicture(int priority);
     static int PriorityPicture(int priority);
+    // The information text; shown as a tooltip at most 300 pixels wide, wrapped.
     void SetInfoTip(const QString& text);
+    QString InfoTip() const { return infoTip; }
 
     void LayoutButtons();
     void BeginTitleEdit();
@@ -119,6 +122,7 @@ private:
     QMenu* titleMenu = nullptr;
     QMenu* lockedMenu = nullptr;
     QPointer<CEditTitle> titleEdit;
+    QString infoTip;
     QPoint pressPos;
     bool dragArmed = false;
 };

@@ -34,6 +34,8 @@ void CTitleButton::paintEvent(QPaintEvent*) {
     if (bitmap.isNull())
         return;
     QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(0.4); // shown, but there is nothing it can do yet
     painter.drawPixmap(0, 0, bitmap);
 }
 

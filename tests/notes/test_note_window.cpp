@@ -533,7 +533,7 @@ TEST_F(NoteWindowTest, PriorityLevelsAndPictures) {
         EXPECT_EQ(db->GetNoteAttributeInt(nid, "priority"), c.priority);
         EXPECT_EQ(desktop.LevelOf(handle), c.level);
         EXPECT_EQ(n->TitleBar()->hideButton->Picture(), c.picture);
-        EXPECT_TRUE(n->TitleBar()->toolTip().contains(
+        EXPECT_TRUE(n->TitleBar()->InfoTip().contains(
             QStringLiteral("priority: %1").arg(CDeleteNote::PriorityName(QString::number(c.priority)))));
     }
     // Hidden and shown again: the level is applied again on the same window.
@@ -644,7 +644,7 @@ TEST_F(NoteWindowTest, TitleEditKeepsTheTextOnEnterOrEscape) {
         EXPECT_FALSE(title->Editing());
         EXPECT_TRUE(title->finishEditButton->isHidden());
         EXPECT_EQ(db->GetNoteAttribute(nid, "title"), QStringLiteral("typed %1").arg(key).toStdString());
-        EXPECT_TRUE(title->toolTip().contains(QStringLiteral("title: typed %1").arg(key)));
+        EXPECT_TRUE(title->InfoTip().contains(QStringLiteral("title: typed %1").arg(key)));
     }
     // Another command of the note finishes the edit first.
     SendMessage(n, notecmd::kTitleEdit);
@@ -693,7 +693,8 @@ TEST_F(NoteWindowTest, ExpiryButtonWorksOnLockedNotesAndTheInfoTipDescribesTheNo
     title->expiryButton->click();
     EXPECT_TRUE(title->expiryButton->isHidden());
     EXPECT_EQ(db->GetNoteAttributeInt(nid, "expireTime"), 0);
-    const QString tip = title->toolTip();
+    const QString tip = title->InfoTip();
+    EXPECT_TRUE(title->toolTip().contains(QStringLiteral("width=\"300\"")));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("user: guest\ngroup: main\ncreated: "))) << tip.toStdString();
     EXPECT_TRUE(tip.endsWith(QStringLiteral("\npriority: High\ntitle: Shopping\nnext alarm: NOT ACTIVATED")));
     EXPECT_EQ(n->createdText.size(), 25);
