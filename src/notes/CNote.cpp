@@ -52,6 +52,7 @@ QString FormatTime(qint64 seconds, const QString& format) {
 CNote::CNote(CNotesDatabase& database, int noteId, QObject* trayWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), nid(noteId), db(database), tray(trayWindow) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_AlwaysShowToolTips); // the information tip also on notes not in use
     setMouseTracking(true);
     setWindowTitle(QString());
     bodyMenu = CNoteMenu::Load(CNoteMenu::kBodyMenu, this);
