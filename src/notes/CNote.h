@@ -51,6 +51,8 @@ public:
     void LayoutChildren();
     void ApplyTransparency();
     void RefreshInfoTip();
+    // Timer 1: a translucent note turns opaque under the mouse and back when it leaves.
+    void HoverCheck();
 
     // Commands of the menus (also reachable by their ids through Dispatch).
     void TitleOnly();
@@ -145,7 +147,6 @@ private:
     void ApplyTrackLimits();
     void ApplyBorderStyle();
     void OnDeactivated();
-    void HoverCheck();
     void SetOpaque(bool opaque);
     QRect DesktopArea() const;
     void StoreRect(const QRect& r, bool withHeight);

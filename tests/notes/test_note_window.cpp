@@ -170,8 +170,14 @@ public:
         asked = initial;
         return next;
     }
+    std::optional<QFont> ChooseFont(QWidget*, const QFont& initial) override {
+        askedFont = initial;
+        return nextFont;
+    }
     std::optional<QColor> next;
     QColor asked;
+    std::optional<QFont> nextFont;
+    QFont askedFont;
     BodyDialogs* previous;
 };
 
@@ -665,6 +671,38 @@ TEST_F(NoteWindowTest, TitleColoursGoThroughModalDialogs) {
     SendMessage(n, notecmd::kTitleFontColor);
     EXPECT_EQ(colors.asked, n->TitleBar()->TextColor());
     EXPECT_EQ(db->GetNoteAttributeUnsigned(nid, "titleBackColor"), 0x563412u);
+}
+
+TEST_F(NoteWindowTest, TitleFontIsStoredAsAFontRecord) {
+    CNote* n = Open();
+    ScriptedColors dialogs;
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(14);
+    chosen.setBold(true);
+    dialogs.nextFont = chosen;
+    SendMessage(n, notecmd::kTitleFont);
+    const FontRecord stored = db->GetNoteAttributeFont(nid, "titleFontType");
+    EXPECT_EQ(stored.FaceName(), "DejaVu Serif");
+    EXPECT_EQ(stored.Weight(), 700);
+    EXPECT_EQ(n->TitleBar()->TitleFont().pointSize(), 14);
+    EXPECT_FALSE(n->modalOpen);
+}
+
+TEST_F(NoteWindowTest, TranslucentNoteIsOpaqueUnderTheMouse) {
+    db->SetNoteAttribute(nid, "isTrans", 1);
+    db->SetNoteAttribute(nid, "alpha", 100);
+    CNote* n = Open();
+    EXPECT_NEAR(n->windowOpacity(), 100 / 255.0, 0.01);
+    QCursor::setPos(n->geometry().center());
+    if (QCursor::pos() != n->geometry().center())
+        GTEST_SKIP() << "this platform does not move the cursor";
+    n->HoverCheck(); // what timer 1 does every second
+    EXPECT_DOUBLE_EQ(n->windowOpacity(), 1.0);
+    EXPECT_TRUE(n->hoverOpaque);
+    QCursor::setPos(n->geometry().bottomRight() + QPoint(50, 50));
+    n->HoverCheck();
+    EXPECT_FALSE(n->hoverOpaque);
+    EXPECT_NEAR(n->windowOpacity(), 100 / 255.0, 0.01);
 }
 
 TEST_F(NoteWindowTest, DraggingTheTitleNeedsNoModifier) {
