@@ -267,7 +267,9 @@ void CTitle::ChooseColor(bool text) {
 void CTitle::OnMenuCommand(unsigned id) {
     if (id == 0)
         return;
-    if (Handles(id))
+    if (id >= notecmd::kFirstAttachment && id <= notecmd::kLastLink)
+        note->OpenAttachment(id);
+    else if (Handles(id))
         Dispatch(id, 0, 0);
     else
         SendMessage(note, id);

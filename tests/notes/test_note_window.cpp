@@ -422,6 +422,10 @@ TEST_F(NoteWindowTest, MenuPreparationFollowsTheNote) {
     CNoteMenu::Find(menu, notecmd::kFirstLink + 1)->trigger();
     n->OpenAttachment(notecmd::kFirstAttachment + 7); // beyond the list: nothing
     EXPECT_EQ(shell.opened, (QStringList{"C:\\docs\\plan.txt", "http://www.example.com"}));
+    // The title menu opens them the same way.
+    QMenu* titleMenu = n->TitleBar()->PrepareTitleMenu();
+    CNoteMenu::Find(titleMenu, notecmd::kFirstLink)->trigger();
+    EXPECT_EQ(shell.opened.last(), QStringLiteral("/home/ann/list.odt"));
 }
 
 TEST_F(NoteWindowTest, NoAttachmentsMeansNoSeparatorAndLockedNotesGetTheUnlockMenu) {
