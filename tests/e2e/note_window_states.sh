@@ -36,9 +36,9 @@ title_menu() {
   local w=$1 offset=$2; shift 2
   read -r mx my < <(title_point "$w" "$offset")
   xdotool mousemove "$mx" "$my" click 3
-  sleep 0.6
-  xdotool key --delay 120 "$@"
-  sleep 0.6
+  sleep 1
+  xdotool key --delay 150 "$@"
+  sleep 0.8
 }
 
 # Translucency needs a compositing manager on the private display.
@@ -89,7 +89,8 @@ title_menu "$b" 60 Down Down Down Right Right Return
 title_menu "$c" 170 Down Down Down Right Right Down Down Return
 # Transparency on the High note: Settings > Transparency, check the box, OK.
 title_menu "$b" 60 Down Down Down Right Down Return
-sleep 1
+wait_until 10 xdotool search --onlyvisible --name '^Transparency$' || fail "no transparency dialog"
+sleep 0.5
 xdotool key space
 sleep 0.3
 xdotool key Return
