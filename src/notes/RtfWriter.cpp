@@ -95,7 +95,7 @@ private:
     static std::string EncodeFontName(const QString& family) {
         static constexpr char kHex[] = "0123456789abcdef";
         std::string name;
-        for (const QChar ch : family.left(200)) {
+        for (const QChar ch : family.left(200).trimmed()) {
             const char16_t u = ch.unicode();
             if (u < 0x80) {
                 name += static_cast<char>(u);

@@ -172,6 +172,7 @@ TEST_F(BodyTest, LoadsRtfAndShowsOtherBytesAsPlainText) {
     EXPECT_EQ(QStringLiteral("Bold red plain"), body.toPlainText());
     EXPECT_FALSE(body.textCursor().hasSelection());
     EXPECT_EQ(0, body.textCursor().position());
+    QApplication::processEvents(); // the links are shown afterwards; that is no change of the text
     EXPECT_FALSE(body.document()->isModified());
     EXPECT_FALSE(owner.modified);
     EXPECT_FALSE(body.document()->isUndoAvailable());

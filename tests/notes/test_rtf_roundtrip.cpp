@@ -187,6 +187,8 @@ TEST(RtfRoundTrip, WritingWhatWasReadIsStable) {
         "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0\\u127?\\f1 ar\\f0\\u65532?\\par}",
         // a link whose target is only a control character
         "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"\\'01\"}{\\fldrslt x}}\\par}",
+        // a long font name whose cut ends in a space
+        "{\\rtf1{\\fonttbl{\\f0 " + std::string(199, 'a') + " bbbb;}}\\f0 x\\par}",
         // a font name with controls and spaces
         "{\\rtf1{\\fonttbl{\\f0 A \x01;}}\\f0 x\\par}",
     };
