@@ -55,16 +55,6 @@ CNote::CNote(CNotesDatabase& database, int noteId, QObject* trayWindow)
     setAttribute(Qt::WA_AlwaysShowToolTips); // the information tip also on notes not in use
     setMouseTracking(true);
     setWindowTitle(QString());
-    bodyMenu = CNoteMenu::Load(CNoteMenu::kBodyMenu, this);
-    lockedMenu = CNoteMenu::Load(CNoteMenu::kLockedMenu, this);
-    for (QMenu* menu : {bodyMenu, lockedMenu})
-        connect(menu, &QMenu::triggered, this, [this](QAction* a) {
-            const unsigned id = CNoteMenu::IdOf(a);
-            if (id >= notecmd::kFirstAttachment && id <= notecmd::kLastLink)
-                OpenAttachment(id);
-            else if (id != 0)
-                Dispatch(id, 0, 0);
-        });
     MapCommands();
 }
 
@@ -643,6 +633,31 @@ void CNote::OpenAttachment(unsigned id) {
     }
 }
 
+QMenu* CNote::LoadMenu(int resource) {
+    QMenu* menu = CNoteMenu::Load(resource, this);
+    connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+        const unsigned id = CNoteMenu::IdOf(a);
+        if (id >= notecmd::kFirstAttachment && id <= notecmd::kLastLink)
+            OpenAttachment(id);
+        else if (id != 0)
+            Dispatch(id, 0, 0);
+    });
+    return menu;
+}
+
+QMenu* CNote::BodyMenu() {
+    // Made on first use: a thousand notes need no thousand menus until one is opened.
+    if (!bodyMenu)
+        bodyMenu = LoadMenu(CNoteMenu::kBodyMenu);
+    return bodyMenu;
+}
+
+QMenu* CNote::LockedMenu() {
+    if (!lockedMenu)
+        lockedMenu = LoadMenu(CNoteMenu::kLockedMenu);
+    return lockedMenu;
+}
+
 CNoteMenu::State CNote::MenuState() const {
     CNoteMenu::State state;
     state.titleEditing = titleBar && titleBar->Editing();
@@ -666,7 +681,7 @@ QMenu* CNote::PrepareBodyMenu() {
     if (closing || !isEdit)
         return nullptr;
     StoreBody();
-    CNoteMenu::Prepare(bodyMenu, MenuState(), true);
+    CNoteMenu::Prepare(BodyMenu(), MenuState(), true);
     return bodyMenu;
 }
 
@@ -819,7 +834,7 @@ void CNote::mousePressEvent(QMouseEvent* event) {
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())
             return;
     } else if (event->button() == Qt::RightButton && !isEdit && !closing) {
-        lockedMenu->exec(event->globalPosition().toPoint());
+        LockedMenu()->exec(event->globalPosition().toPoint());
         return;
     }
     QWidget::mousePressEvent(event);

@@ -71,8 +71,8 @@ public:
 
     // The body menu, prepared as for a right click (nullptr for a locked note).
     QMenu* PrepareBodyMenu();
-    QMenu* BodyMenu() const { return bodyMenu; }
-    QMenu* LockedMenu() const { return lockedMenu; }
+    QMenu* BodyMenu();
+    QMenu* LockedMenu();
     CNoteMenu::State MenuState() const;
 
     int nid;
@@ -142,6 +142,7 @@ protected:
 
 private:
     void MapCommands();
+    QMenu* LoadMenu(int resource);
     // Runs a command of this Part: nothing while closing; an open title edit is finished first.
     void Command(unsigned id, std::function<void()> action, bool finishTitleEdit = true);
     void ApplyTrackLimits();

@@ -26,10 +26,6 @@ CTitle::CTitle(CNote* parentNote, CNotesDatabase& database)
     : QWidget(parentNote), db(database), note(parentNote) {
     setObjectName(QString::number(kControlId));
     setAttribute(Qt::WA_OpaquePaintEvent); // the paint covers everything
-    titleMenu = CNoteMenu::Load(CNoteMenu::kTitleMenu, this);
-    lockedMenu = CNoteMenu::Load(CNoteMenu::kLockedMenu, this);
-    connect(titleMenu, &QMenu::triggered, this, [this](QAction* a) { OnMenuCommand(CNoteMenu::IdOf(a)); });
-    connect(lockedMenu, &QMenu::triggered, this, [this](QAction* a) { OnMenuCommand(CNoteMenu::IdOf(a)); });
 
     hideButton = MakeButton(kHideId, kPictureHigh, true, QStringLiteral("Hide note"));
     padlockButton = MakeButton(kLockId, kPictureUnlockedPadlock, true, QStringLiteral("Lock note"));
@@ -275,13 +271,32 @@ void CTitle::OnMenuCommand(unsigned id) {
         SendMessage(note, id);
 }
 
+QMenu* CTitle::LoadMenu(int resource) {
+    QMenu* menu = CNoteMenu::Load(resource, this);
+    connect(menu, &QMenu::triggered, this, [this](QAction* a) { OnMenuCommand(CNoteMenu::IdOf(a)); });
+    return menu;
+}
+
+QMenu* CTitle::TitleMenu() {
+    // Made on first use, like the note's own menus.
+    if (!titleMenu)
+        titleMenu = LoadMenu(CNoteMenu::kTitleMenu);
+    return titleMenu;
+}
+
+QMenu* CTitle::LockedMenu() {
+    if (!lockedMenu)
+        lockedMenu = LoadMenu(CNoteMenu::kLockedMenu);
+    return lockedMenu;
+}
+
 QMenu* CTitle::PrepareTitleMenu() {
     if (titleEdit)
         return nullptr;
     SendMessage(note, notecmd::kStoreBody);
     if (!editable)
-        return lockedMenu;
-    CNoteMenu::Prepare(titleMenu, note->MenuState(), false);
+        return LockedMenu();
+    CNoteMenu::Prepare(TitleMenu(), note->MenuState(), false);
     return titleMenu;
 }
 

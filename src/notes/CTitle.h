@@ -87,9 +87,9 @@ public:
     CTitleButton* alarmButton;
     CTitleButton* expiryButton;
 
-    // The title menu as prepared for the last right click (for tests), or null.
-    QMenu* TitleMenu() const { return titleMenu; }
-    QMenu* LockedMenu() const { return lockedMenu; }
+    // Menus 20 and 7 of the title bar.
+    QMenu* TitleMenu();
+    QMenu* LockedMenu();
     // Prepares the title menu and returns it (no menu while the title is edited).
     QMenu* PrepareTitleMenu();
 
@@ -107,6 +107,7 @@ private:
     void ChooseFont();
     void ChooseColor(bool text);
     void OnMenuCommand(unsigned id);
+    QMenu* LoadMenu(int resource);
 
     CNotesDatabase& db;
     CNote* note;
