@@ -79,9 +79,8 @@ echo "notes: a=$a b=$b c=$c"
 # Title only: a double click on the title bar.
 read -r ax ay < <(title_point "$a")
 xdotool mousemove "$ax" "$ay" click --repeat 2 --delay 80 1
-sleep 0.8
-eval "$(geometry "$a")"
-[ "$HEIGHT" -eq 31 ] || fail "title-only note is $HEIGHT pixels high, not 31"
+height_is() { eval "$(geometry "$1")"; [ "$HEIGHT" -eq "$2" ]; }
+wait_until 5 height_is "$a" 31 || fail "title-only note is $(geometry "$a" | grep HEIGHT) high, not 31"
 
 # Priorities from the title menu: Settings > Priority > High / Low.
 # The notes overlap: each title is clicked where the other note is not.
@@ -102,8 +101,9 @@ xdotool mousemove 900 120
 sleep 2.5
 
 states() { xprop -id "$1" _NET_WM_STATE; }
-states "$b" | grep -q _NET_WM_STATE_ABOVE || fail "the High note is not above: $(states "$b")"
-states "$c" | grep -q _NET_WM_STATE_BELOW || fail "the Low note is not below: $(states "$c")"
+has_state() { states "$1" | grep -q "$2"; }
+wait_until 5 has_state "$b" _NET_WM_STATE_ABOVE || fail "the High note is not above: $(states "$b")"
+wait_until 5 has_state "$c" _NET_WM_STATE_BELOW || fail "the Low note is not below: $(states "$c")"
 stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
 echo "stacking (bottom to top): $stacking"
 index_of() { local i=0 w; for w in $stacking; do [ $((w)) -eq "$1" ] && { echo "$i"; return; }; i=$((i + 1)); done; echo -1; }
