@@ -124,8 +124,10 @@ CBody::CBody(IBodyOwner& bodyOwner, QWidget* parent) : QTextEdit(parent), owner(
     document()->setIndentWidth(rtf::kListIndentPixels);
     links = new LinkHighlighter(document());
     viewport()->setMouseTracking(true);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!loading)
+    // The document's modified mark, not every contents signal: showing the links
+    // re-lays out the text and must not count as an edit.
+    connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (modified && !loading)
             owner.BodyTextChanged();
     });
 }
