@@ -1,6 +1,7 @@
 #include "resources/Resources.h"
 
 #include <QFile>
+#include <QHash>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void InitZarpineResources() {
@@ -14,13 +15,24 @@ void Resources::Init() {
     (void)done;
 }
 
+// Pictures are drawn from SVG once and kept: every note shows the same ones.
+// Used on the GUI thread only.
 QIcon Resources::Icon(int id) {
     Init();
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(id));
+    static QHash<int, QIcon> icons;
+    auto it = icons.find(id);
+    if (it == icons.end())
+        it = icons.insert(id, QIcon(QStringLiteral(":/icons/%1.svg").arg(id)));
+    return *it;
 }
 
 QPixmap Resources::Pixmap(int id, int size) {
-    return Icon(id).pixmap(size, size);
+    static QHash<qint64, QPixmap> pixmaps;
+    const qint64 key = (static_cast<qint64>(id) << 32) | static_cast<quint32>(size);
+    auto it = pixmaps.find(key);
+    if (it == pixmaps.end())
+        it = pixmaps.insert(key, Icon(id).pixmap(size, size));
+    return *it;
 }
 
 } // namespace zarpine
