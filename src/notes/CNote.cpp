@@ -58,6 +58,21 @@ CNote::CNote(CNotesDatabase& database, int noteId, QObject* trayWindow)
     MapCommands();
 }
 
+namespace {
+CNote::SendHook& SendHookSlot() {
+    static CNote::SendHook hook;
+    return hook;
+}
+} // namespace
+
+void CNote::SetSendHook(SendHook hook) {
+    SendHookSlot() = std::move(hook);
+}
+
+bool CNote::HasSendHook() {
+    return static_cast<bool>(SendHookSlot());
+}
+
 CNote::~CNote() {
     closing = true;
     // The body reports to its owner while it goes; it must go while this
@@ -163,6 +178,14 @@ void CNote::MapCommands() {
     Command(kMaxSize, [this] { MaxSize(); });
     Command(kDeleteNote, [this] { DeleteNoteCommand(); });
     Command(kDuplicateNote, [this] { DuplicateNote(); });
+    Command(kSendNote, [this] {
+        if (!HasSendHook())
+            return;
+        StoreBody();
+        BeginModal();
+        SendHookSlot()(*this);
+        EndModal();
+    });
     for (int id :
          {bodycmd::kEdit, bodycmd::kFont, bodycmd::kFontColor, bodycmd::kBackgroundColor, bodycmd::kParagraph,
           bodycmd::kBackgroundImage, bodycmd::kBackgroundReset, bodycmd::kUndo, bodycmd::kRedo, bodycmd::kCut,

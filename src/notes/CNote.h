@@ -7,6 +7,8 @@
 #include "storage/FontRecord.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QWidget>
 
 class QMenu;
@@ -35,6 +37,12 @@ public:
     static constexpr int kIconExclamation = 205;
 
     CNote(CNotesDatabase& database, int nid, QObject* tray);
+
+    // "Send note" opens the send dialog of the layer above; the program
+    // installs it. Without one the entry stays disabled.
+    using SendHook = std::function<void(CNote& note)>;
+    static void SetSendHook(SendHook hook);
+    static bool HasSendHook();
     ~CNote() override;
 
     // Builds the window's state and children from the record.

@@ -1,5 +1,7 @@
 #include "notes/CNoteMenu.h"
 
+#include "notes/CNote.h"
+
 #include "notes/BodyCommands.h"
 #include "notes/NoteCommands.h"
 #include "platform/Paths.h"
@@ -184,6 +186,8 @@ unsigned CNoteMenu::IdOf(const QAction* action) {
 }
 
 bool CNoteMenu::IsPending(unsigned id) {
+    if (id == kSendNote)
+        return !CNote::HasSendHook();
     switch (id) {
     case kAlarmSet:
     case kExpiration:
@@ -194,7 +198,6 @@ bool CNoteMenu::IsPending(unsigned id) {
     case kAddUrl:
     case kAssociateFiles:
     case kAssociateWindows:
-    case kSendNote:
     case kSaveNote:
     case kSaveAsPicture:
     case kImportFile:

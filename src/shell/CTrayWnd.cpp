@@ -1,6 +1,8 @@
 #include "shell/CTrayWnd.h"
 
+#include "network/CSend.h"
 #include "network/NetReceiveService.h"
+#include "notes/CBody.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
@@ -131,6 +133,10 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         RefreshTrayIcon();
         return LResult{0};
     });
+    CNote::SetSendHook([this](CNote& note) {
+        CSend dialog(&note, db, note.nid, note.Body()->toPlainText());
+        dialog.exec();
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         // The notes lifted by "Show All Notes" go back to their levels once
         // the user activates another program's window.
@@ -146,7 +152,9 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
     });
 }
 
-CTrayWnd::~CTrayWnd() = default;
+CTrayWnd::~CTrayWnd() {
+    CNote::SetSendHook({});
+}
 
 int CTrayWnd::StartUp() {
     for (const QString& name : kOldAutostart)

@@ -3,6 +3,7 @@
 #include "notes/CBody.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
+#include "notes/NoteCommands.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/ScriptedMessages.h"
 #include "shell/CTrayMenu.h"
@@ -14,6 +15,8 @@
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QApplication>
 #include <QStyleOptionMenuItem>
 #include <QGuiApplication>
@@ -235,4 +238,22 @@ TEST(TrayMenuStyle, EntrySizes) {
         const int text = QFontMetrics(item.font).horizontalAdvance(c.text);
         EXPECT_EQ(size.width(), 20 + 25 + std::max(100, text) + TrayMenuStyle::kTextPadding) << c.text.toStdString();
     }
+}
+
+TEST_F(TrayTest, SendNoteOpensTheSendDialogBetweenModalMarks) {
+    tray->CreateNewNote(1);
+    CNote* note = tray->NoteThreads()[0]->Note();
+    QString shown;
+    bool modalWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->windowTitle();
+            modalWhileOpen = note->modalOpen;
+            dialog->reject();
+        }
+    });
+    SendMessage(note, notecmd::kSendNote);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(modalWhileOpen);
+    EXPECT_FALSE(note->modalOpen);
 }
