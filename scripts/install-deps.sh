@@ -16,7 +16,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth openbox trayer xdotool x11-utils dbus dbus-x11 imagemagick xcompmgr
+  xvfb xauth openbox trayer xdotool x11-utils dbus dbus-x11 imagemagick iproute2 xcompmgr
 )
 
 packages=("${run_packages[@]}")

@@ -3,26 +3,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-data=$XDG_DATA_HOME/Kestrane/Zrp
-# Note windows: the program's visible windows larger than a tray icon.
-note_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -gt 40 ] && echo "$w"
-  done
-  return 0
-}
-count_notes() { note_windows | wc -l; }
-
-start() {
-  "$ZARPINE" >>"$E2E_WORK/zarpine.log" 2>&1 &
-  pid=$!
-  wait_until 20 test -f "$data/version.dat" || { cat "$E2E_WORK/zarpine.log"; fail "the program did not start"; }
-  sleep 1
-  kill -0 "$pid" 2>/dev/null || { cat "$E2E_WORK/zarpine.log"; fail "the program ended at start"; }
-}
-
 # The tray icon: the program's small window that the tray host embeds.
 tray_icon_center() {
   local w
@@ -87,11 +67,9 @@ positions=$(for w in $(note_windows); do xdotool getwindowgeometry --shell "$w" 
 echo "$positions"
 echo "$positions" | grep -q 'X=120 Y=140' || fail "the first note lost its place"
 echo "$positions" | grep -q 'X=520 Y=300' || fail "the second note lost its place"
-if [ -x "$ZARPINE_BIN_DIR/zarpine-cli" ]; then
-  "$ZARPINE_BIN_DIR/zarpine-cli" decrypt "$data/sticker.dat" > "$E2E_WORK/plain.txt"
-  grep -q "first note text" "$E2E_WORK/plain.txt" || fail "the first note lost its text"
-  grep -q "second note" "$E2E_WORK/plain.txt" || fail "the second note lost its text"
-fi
+database_text > "$E2E_WORK/plain.txt"
+grep -q "first note text" "$E2E_WORK/plain.txt" || fail "the first note lost its text"
+grep -q "second note" "$E2E_WORK/plain.txt" || fail "the second note lost its text"
 kill -TERM "$pid"
 wait "$pid" || true
 echo "notes survive restart: ok"

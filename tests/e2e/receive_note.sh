@@ -1,0 +1,25 @@
+# A note sent from another computer appears on the desktop with its text,
+# formatting and colours.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# A port of our own above 1024, and every note received without a question.
+port=$((20000 + $$ % 20000))
+start
+kill -TERM "$pid"; wait "$pid" || true
+database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
+  -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$port>/" > "$E2E_WORK/plain.txt"
+"$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
+
+start
+wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "the program does not listen on $port"
+"$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$port" || fail "the sender was refused"
+wait_until 15 test "$(count_notes)" -ge 1 || fail "the received note did not show"
+sleep 1
+screenshot receive_note
+
+kill -TERM "$pid"; wait "$pid" || true
+database_text > "$E2E_WORK/after.txt"
+grep -q "From another computer" "$E2E_WORK/after.txt" || fail "the received note was not kept"
+grep -q "network" "$E2E_WORK/after.txt" || fail "the received note lost its text"
+echo "receive note: ok"
