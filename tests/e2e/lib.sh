@@ -1,7 +1,12 @@
 # Helpers shared by the end-to-end scripts.
 ZARPINE=$ZARPINE_BIN_DIR/zarpine
 
-fail() { echo "FAIL: $*" >&2; [ -f "$E2E_WORK/zarpine.log" ] && tail -20 "$E2E_WORK/zarpine.log" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$E2E_WORK/zarpine.log" ] && tail -20 "$E2E_WORK/zarpine.log" >&2
+  import -window root "$E2E_ARTIFACTS/failure-$(basename "$0" .sh).png" 2>/dev/null || true
+  exit 1
+}
 
 # wait_until SECONDS COMMAND...: polls until the command succeeds.
 wait_until() {
@@ -22,14 +27,18 @@ DATA=$XDG_DATA_HOME/Kestrane/Zrp
 
 # Note windows: the program's visible windows larger than a tray icon.
 note_windows() {
-  local w
+  local w g
   for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -gt 40 ] && echo "$w"
+    # A window may go between the search and the question.
+    g=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    eval "$g"
+    if [ "$WIDTH" -gt 40 ] && [ "$HEIGHT" -gt 20 ]; then echo "$w"; fi
   done
   return 0
 }
 count_notes() { note_windows | wc -l; }
+# For wait_until, which must count again at every try.
+has_notes() { [ "$(count_notes)" -ge "$1" ]; }
 
 # Starts the program in the background (pid in $pid) and waits until it runs.
 start() {
@@ -43,4 +52,18 @@ start() {
 # The markup of the notes database, through the maintenance command.
 database_text() {
   "$ZARPINE_CLI" decrypt "$DATA/sticker.dat"
+}
+
+# The tray icon: the program's small window that the tray host embeds.
+tray_icon_center() {
+  local w g
+  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
+    g=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    eval "$g"
+    if [ "$WIDTH" -le 40 ]; then
+      echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+      return 0
+    fi
+  done
+  return 1
 }

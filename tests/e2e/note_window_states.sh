@@ -4,27 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-data=$XDG_DATA_HOME/Kestrane/Zrp
-note_windows() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" -gt 40 ] && [ "$HEIGHT" -gt 20 ] && echo "$w"
-  done
-  return 0
-}
-count_notes() { note_windows | wc -l; }
-tray_icon_center() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    if [ "$WIDTH" -le 40 ]; then
-      echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
-      return 0
-    fi
-  done
-  return 1
-}
+data=$DATA
 geometry() { xdotool getwindowgeometry --shell "$1"; }
 # A point on the title bar of a window, OFFSET pixels from its left (default 80).
 title_point() {
@@ -62,8 +42,13 @@ read -r tx ty < <(tray_icon_center)
 new_note() { # TEXT X Y -> prints the new window
   local before w
   before=$(note_windows | sort)
-  xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-  wait_until 10 test "$(count_notes)" -gt "$(echo "$before" | grep -c . || true)" || fail "no new note"
+  local want=$(( $(echo "$before" | grep -c . || true) + 1 ))
+  # Clicks before the program is ready are ignored: try again.
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+    wait_until 6 has_notes "$want" && break
+  done
+  has_notes "$want" || fail "no new note"
   sleep 0.5
   w=$(comm -13 <(echo "$before") <(note_windows | sort) | head -n1)
   xdotool type --delay 15 "$1"

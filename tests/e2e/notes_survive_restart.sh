@@ -3,26 +3,13 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# The tray icon: the program's small window that the tray host embeds.
-tray_icon_center() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname zarpine 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    if [ "$WIDTH" -le 40 ]; then
-      echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
-      return 0
-    fi
-  done
-  return 1
-}
-
 # A double click on the tray icon until a new note shows; clicks before the
 # program is ready are ignored, so a slow start needs another try.
 new_note() {
   local want=$1
   for _ in 1 2 3 4 5; do
     xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-    wait_until 6 test "$(count_notes)" -ge "$want" && return 0
+    wait_until 6 has_notes "$want" && return 0
   done
   return 1
 }
@@ -60,7 +47,7 @@ done
 [ "$exited" = 1 ] || fail "Exit did not end the program"
 
 start
-wait_until 10 test "$(count_notes)" -ge 2 || fail "the notes did not come back"
+wait_until 10 has_notes 2 || fail "the notes did not come back"
 sleep 1
 screenshot notes_after_restart
 positions=$(for w in $(note_windows); do xdotool getwindowgeometry --shell "$w" | grep -E '^[XY]=' | tr '\n' ' '; echo; done)

@@ -14,7 +14,7 @@ database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=
 start
 wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "the program does not listen on $port"
 "$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$port" || fail "the sender was refused"
-wait_until 15 test "$(count_notes)" -ge 1 || fail "the received note did not show"
+wait_until 15 has_notes 1 || fail "the received note did not show"
 sleep 1
 screenshot receive_note
 
