@@ -2,8 +2,13 @@
 
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarpine {
 
@@ -11,6 +16,7 @@ namespace {
 // One message is three decimal numbers on one line; anything longer is not ours.
 constexpr qint64 kMaxLine = 64;
 constexpr int kTimeoutMs = 2000;
+constexpr qsizetype kMaxSocketPath = 100;
 } // namespace
 
 SingleInstance::SingleInstance(const QString& instanceName, QObject* parent)
@@ -22,7 +28,21 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::SocketPath() const {
-    return Paths::Join(Paths::RuntimeFolder(), name + QStringLiteral(".sock"));
+    const QString path = Paths::Join(Paths::RuntimeFolder(), name + QStringLiteral(".sock"));
+    if (QFile::encodeName(path).size() < kMaxSocketPath)
+        return path;
+    // A socket's path is limited to about 100 bytes. A longer runtime folder
+    // gets a short stand-in: a private folder of this user below /tmp, named
+    // by a hash of the long path so that every runtime folder keeps its own.
+    const QString folder = QStringLiteral("/tmp/zarpine-") + QString::number(::getuid());
+    const QByteArray encoded = QFile::encodeName(folder);
+    ::mkdir(encoded.constData(), 0700);
+    struct stat info {};
+    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0)
+        return path; // not ours: better no connection than someone else's folder
+    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".sock");
 }
 
 SingleInstance::Result SingleInstance::Acquire(unsigned msg, WParam wParam, LParam lParam) {

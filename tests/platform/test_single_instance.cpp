@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,4 +47,21 @@ TEST(SingleInstance, GarbageOnTheSocketIsDropped) {
     socket.waitForBytesWritten(2000);
     QTest::qWait(200);
     EXPECT_EQ(received.count(), 0);
+}
+
+TEST(SingleInstance, WorksWhenTheRuntimeFolderPathIsLong) {
+    test::TempFolder temp;
+    const QString deep = temp.File(QString(120, QLatin1Char('r')));
+    QDir().mkpath(deep);
+    QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", deep.toUtf8());
+    SingleInstance first(QStringLiteral("ZarpineClientMutex"));
+    ASSERT_EQ(first.Acquire(0, 0, 0), SingleInstance::Result::First);
+    EXPECT_LT(QFile::encodeName(first.SocketPath()).size(), 100);
+    QSignalSpy received(&first, &SingleInstance::MessageReceived);
+    SingleInstance second(QStringLiteral("ZarpineClientMutex"));
+    EXPECT_EQ(second.Acquire(10001, 10206, 516), SingleInstance::Result::Delivered);
+    EXPECT_TRUE(received.wait(3000));
+    qputenv("XDG_RUNTIME_DIR", saved);
 }
