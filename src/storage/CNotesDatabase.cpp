@@ -177,21 +177,9 @@ bool CNotesDatabase::LoadNotesDatabase(bool fromSaveFile) {
     bool movedInPlace = false;
     {
         std::lock_guard data(dataLock);
-        if (!CanWrite(path)) {
-            UserMessages::SystemMessage(
-                kErrorCaption,
-                QStringLiteral("You do not have access permissions to dat file. Please "
-                               "contact your system administrator."),
-                SystemIcon::Error);
-            return false;
-        }
         std::string text;
-        {
-            std::lock_guard save(saveLock);
-            cipher.SelectRole(KeyRole::Database);
-            if (!cipher.DecryptFileToText(path, text))
-                return false;
-        }
+        if (!ReadOwnDataFile(path, text))
+            return false;
         if (!SplitInto(text, mainData, false))
             return false;
         if (fromSaveFile) {
@@ -240,6 +228,19 @@ bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
         return true;
     QFile::remove(part);
     return false;
+}
+
+bool CNotesDatabase::ReadOwnDataFile(const QString& path, std::string& text) {
+    if (!CanWrite(path)) {
+        UserMessages::SystemMessage(kErrorCaption,
+                                    QStringLiteral("You do not have access permissions to dat file. Please "
+                                                   "contact your system administrator."),
+                                    SystemIcon::Error);
+        return false;
+    }
+    std::lock_guard save(saveLock);
+    cipher.SelectRole(KeyRole::Database);
+    return cipher.DecryptFileToText(path, text);
 }
 
 std::vector<int> CNotesDatabase::OpenForeignDatabase(const QString& path, KeyRole role) {
@@ -306,21 +307,9 @@ bool CNotesDatabase::LoadAddressBook() {
         return CreateDefaultAddressBook({});
     }
     std::lock_guard lock(addressBookLock);
-    if (!CanWrite(path)) {
-        UserMessages::SystemMessage(
-            kErrorCaption,
-            QStringLiteral("You do not have access permissions to dat file. Please contact "
-                           "your system administrator."),
-            SystemIcon::Error);
-        return false;
-    }
     std::string text;
-    {
-        std::lock_guard save(saveLock);
-        cipher.SelectRole(KeyRole::Database);
-        if (!cipher.DecryptFileToText(path, text))
-            return false;
-    }
+    if (!ReadOwnDataFile(path, text))
+        return false;
     return LoadAddressBookText(text);
 }
 

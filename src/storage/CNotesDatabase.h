@@ -200,6 +200,9 @@ public:
     bool NotesIndexed() const;
 
 private:
+    // The notes database or the address book file: the access check, then the
+    // database key under the save lock. The caller holds its own lock first.
+    bool ReadOwnDataFile(const QString& path, std::string& text);
     struct NotesData {
         std::string properties;
         SectionText users{"\r\n<users>", "user", "uid"};
