@@ -50,12 +50,7 @@ void CNotesDatabase::SetAddrBkRecordAttribute(int uid, std::string_view name, in
 int CNotesDatabase::AddAddrBkGr() {
     if (addressGroups.Empty())
         return -1;
-    std::uint32_t highest = 0;
-    const bool any = addressGroups.HighestId(highest);
-    std::uint32_t next = any ? highest + 1 : 0;
-    if (next < 2)
-        next = 2;
-    const int gid = static_cast<int>(next);
+    const int gid = addressGroups.NextId(2);
     addressGroups.Append("\r\n" + DatabaseTemplates::NewAddressGroup(gid));
     return gid;
 }
@@ -63,12 +58,7 @@ int CNotesDatabase::AddAddrBkGr() {
 int CNotesDatabase::AddAddrBkRecord() {
     if (addressGroups.Empty())
         return -1;
-    std::uint32_t highest = 0;
-    const bool any = addressUsers.HighestId(highest);
-    std::uint32_t next = any ? highest + 1 : 0;
-    if (next < 1)
-        next = 1;
-    const int uid = static_cast<int>(next);
+    const int uid = addressUsers.NextId(1);
     addressUsers.Append("\r\n" + DatabaseTemplates::NewContact(uid));
     return uid;
 }

@@ -46,14 +46,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return Q(a).compare(Q(b), Qt::CaseInsensitive) == 0;
 }
 
-// Next id: one more than the highest present (unsigned), never below floor.
-int NextId(bool any, std::uint32_t highest, std::uint32_t floor) {
-    std::uint32_t next = any ? highest + 1 : 0;
-    if (next < floor)
-        next = floor;
-    return static_cast<int>(next);
-}
-
 struct FileSpan {
     std::size_t start = 0;
     std::size_t end = 0;
@@ -222,9 +214,7 @@ int CNotesDatabase::AddUser() {
     // Nothing is added to a database that was never loaded: a save would write a broken file.
     if (mainData.properties.empty())
         return -1;
-    std::uint32_t highest = 0;
-    const bool any = mainData.users.HighestId(highest);
-    const int uid = NextId(any, highest, 2);
+    const int uid = mainData.users.NextId(2);
     mainData.users.Append("\r\n" + DatabaseTemplates::NewUser(uid));
     return uid;
 }
@@ -341,9 +331,7 @@ int CNotesDatabase::AddGroup() {
     // Nothing is added to a database that was never loaded: a save would write a broken file.
     if (mainData.properties.empty())
         return -1;
-    std::uint32_t highest = 0;
-    const bool any = mainData.groups.HighestId(highest);
-    const int gid = NextId(any, highest, 2);
+    const int gid = mainData.groups.NextId(2);
     mainData.groups.Append("\r\n" + DatabaseTemplates::NewGroup(gid));
     return gid;
 }
@@ -506,9 +494,7 @@ int CNotesDatabase::AddNote(int uid, int gid) {
     // Nothing is added to a database that was never loaded: a save would write a broken file.
     if (mainData.properties.empty())
         return -1;
-    std::uint32_t highest = 0;
-    const bool any = mainData.notes.HighestId(highest);
-    const int nid = NextId(any, highest, 1);
+    const int nid = mainData.notes.NextId(1);
     const std::string element = DatabaseTemplates::NewNote(
         nid, uid, gid, [this](std::string_view property) { return GetProperty(property); });
     mainData.notes.Append("\r\n" + element);
@@ -607,7 +593,7 @@ int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {
         highest = any ? std::max(highest, v) : v;
         any = true;
     }
-    const int fid = NextId(any, highest, 1);
+    const int fid = SectionText::NextId(any, highest, 1);
     note += "\r\n";
     note += DatabaseTemplates::NewFile(fid, type, Markup::DefuseValue(name));
     mainData.notes.Replace(element, note);

@@ -249,6 +249,19 @@ void SectionText::ForEach(const std::function<bool(std::string_view)>& visit) co
             return;
 }
 
+int SectionText::NextId(bool any, std::uint32_t highest, std::uint32_t floor) {
+    std::uint32_t next = any ? highest + 1 : 0;
+    if (next < floor)
+        next = floor;
+    return static_cast<int>(next);
+}
+
+int SectionText::NextId(std::uint32_t floor) const {
+    std::uint32_t highest = 0;
+    const bool any = HighestId(highest);
+    return NextId(any, highest, floor);
+}
+
 bool SectionText::HighestId(std::uint32_t& id) const {
     if (!indexed) {
         bool any = false;

@@ -62,6 +62,9 @@ public:
     void ForEach(const std::function<bool(std::string_view)>& visit) const;
     // The highest listed id compared as unsigned numbers; false when there is no element.
     bool HighestId(std::uint32_t& id) const;
+    // The id a new element gets: one more than the highest (unsigned), never below floor.
+    int NextId(std::uint32_t floor) const;
+    static int NextId(bool any, std::uint32_t highest, std::uint32_t floor);
 
 private:
     struct Node {
