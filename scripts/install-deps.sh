@@ -8,7 +8,7 @@ profile=${1:-test}
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6svg6 qt6-multimedia-dev qt6-speech-dev
+  qt6-base-dev qt6-base-private-dev qt6-base-dev-tools libqt6svg6-dev libqt6svg6 qt6-multimedia-dev qt6-speech-dev
   libgl-dev libxcb1-dev libxcb-ewmh-dev
   libsodium-dev libasio-dev libjpeg62-turbo-dev
   qt6-qpa-plugins fonts-dejavu-core libcap2-bin xdg-utils

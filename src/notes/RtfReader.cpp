@@ -1,10 +1,9 @@
 #include "notes/RtfReader.h"
 
 #include "notes/CodePage.h"
+#include "notes/DocumentBuilder.h"
 #include "notes/RtfFormat.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
@@ -441,14 +440,10 @@ QString HyperlinkTarget(const QString& inst) {
 class Parser {
 public:
     Parser(std::string_view data, QTextDocument& doc, int maxChars)
-        : p_(data.data()), end_(data.data() + data.size()), doc_(doc), cursor_(&doc),
+        : p_(data.data()), end_(data.data() + data.size()), builder_(doc),
           maxChars_(maxChars > 0 ? maxChars : INT32_MAX) {}
 
     void Run() {
-        doc_.clear();
-        cursor_ = QTextCursor(&doc_);
-        // One edit for the whole load: the document settles once, at the end.
-        cursor_.beginEditBlock();
         stack_.reserve(64);
         stack_.push_back(Group{});
         while (p_ < end_ && !full_) {
@@ -477,7 +472,6 @@ public:
         // A final \par ends the last paragraph; it does not start an empty one.
         if (!runs_.empty() || blocks_ == 0)
             EndParagraph();
-        cursor_.endEditBlock();
     }
 
 private:
@@ -523,7 +517,7 @@ private:
         const char* start = p_;
         while (p_ < end_) {
             const auto ch = static_cast<unsigned char>(*p_);
-            if (ch < 0x20 || ch >= 0x7F || ch == '{' || ch == '}' || ch == '\\')
+            if (!IsPlainByte(ch))
                 break;
             ++p_;
         }
@@ -534,10 +528,8 @@ private:
             count = maxChars_ - chars_;
             full_ = true;
         }
-        if (!run_.isEmpty() && !(runChr_ == g.chr))
-            FlushRun();
-        runChr_ = g.chr;
-        run_.append(QLatin1StringView(start, count));
+        StartRun(g.chr);
+        text_.append(start, start + count);
         chars_ += count;
         return true;
     }
@@ -630,6 +622,11 @@ private:
         }
     }
 
+    // Printable ASCII that stands for itself in the text.
+    static bool IsPlainByte(unsigned char ch) {
+        return ch >= 0x20 && ch < 0x7F && ch != '{' && ch != '}' && ch != '\\';
+    }
+
     static int HexValue(char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
@@ -708,6 +705,11 @@ private:
             if (code >= 0 && code <= 0xFFFF)
                 EmitChar(QChar(static_cast<char16_t>(code)));
             ucSkip_ = g.uc;
+            // The usual fallback, one plain character, is passed over at once.
+            if (ucSkip_ == 1 && p_ < end_ && IsPlainByte(static_cast<unsigned char>(*p_))) {
+                ++p_;
+                ucSkip_ = 0;
+            }
             return;
         }
         if (star) {
@@ -1146,29 +1148,26 @@ private:
             full_ = true;
             return;
         }
-        if (!run_.isEmpty() && !(runChr_ == g.chr))
-            FlushRun();
-        runChr_ = g.chr;
-        run_ += ch;
+        StartRun(g.chr);
+        text_.push_back(u);
         ++chars_;
     }
 
-    // The same few formats recur run after run: made once, they also keep their hash.
-    const QTextCharFormat& FormatOf(const CharState& chr) {
-        const auto key = std::tie(chr.font, chr.halfPoints, chr.bold, chr.italic, chr.underline, chr.strike,
-                                  chr.vertical, chr.fg, chr.bg, chr.link);
-        if (lastFormat_ != nullptr && lastFormatKey_ == key)
-            return *lastFormat_;
-        FormatKey full(key);
-        auto it = formats_.find(full);
+    // The same few formats recur run after run: each is entered in the document once.
+    int FormatOf(const CharState& chr) {
+        const FormatKey key(chr.font, chr.halfPoints, chr.bold, chr.italic, chr.underline, chr.strike,
+                            chr.vertical, chr.fg, chr.bg, chr.link);
+        if (lastFormat_ >= 0 && lastFormatKey_ == key)
+            return lastFormat_;
+        auto it = formats_.find(key);
         if (it == formats_.end()) {
             if (formats_.size() > kMaxCachedFormats)
                 formats_.clear();
-            it = formats_.emplace(full, MakeFormat(chr)).first;
+            it = formats_.emplace(key, builder_.CharFormatIndex(MakeFormat(chr))).first;
         }
-        lastFormatKey_ = full;
-        lastFormat_ = &it->second;
-        return it->second;
+        lastFormatKey_ = key;
+        lastFormat_ = it->second;
+        return lastFormat_;
     }
 
     QTextCharFormat MakeFormat(const CharState& chr) const {
@@ -1196,11 +1195,18 @@ private:
         return fmt;
     }
 
+    // Text in another format ends the open run.
+    void StartRun(const CharState& chr) {
+        if (text_.size() > runStart_ && !(runChr_ == chr))
+            FlushRun();
+        runChr_ = chr;
+    }
+
     void FlushRun() {
-        if (run_.isEmpty())
+        if (text_.size() == runStart_)
             return;
-        runs_.emplace_back(std::move(run_), runChr_);
-        run_ = QString();
+        runs_.push_back({runStart_, text_.size() - runStart_, FormatOf(runChr_)});
+        runStart_ = text_.size();
     }
 
     void ParagraphMark() {
@@ -1255,20 +1261,16 @@ private:
             else if (!para.slMult)
                 bf.setLineHeight(-para.sl / px, QTextBlockFormat::FixedHeight);
         }
+        if (QTextList* list = ListFor(kind, level, start))
+            bf.setObjectIndex(list->objectIndex());
         CharState mark = Top().chr;
         mark.link = -1;
-        const QTextCharFormat markFormat = FormatOf(mark);
-        lastFormat_ = nullptr;
-        if (blocks_ == 0) {
-            cursor_.setBlockFormat(bf);
-            cursor_.setBlockCharFormat(markFormat);
-        } else {
-            cursor_.insertBlock(bf, markFormat);
-        }
-        for (const auto& [text, chr] : runs_)
-            cursor_.insertText(text, FormatOf(chr));
+        builder_.AddParagraph(bf, FormatOf(mark));
+        for (const TextRun& run : runs_)
+            builder_.AddText(std::u16string_view(text_).substr(run.start, run.length), run.format);
         runs_.clear();
-        AttachToList(kind, level, start);
+        text_.clear();
+        runStart_ = 0;
         ++blocks_;
     }
 
@@ -1300,13 +1302,14 @@ private:
         }
     }
 
-    // Lists nest as an outline: a paragraph continues the open list of its level
-    // when kind and list agree, and closes the deeper ones; a paragraph outside
-    // any list closes them all, as the rich-edit control numbers paragraphs.
-    void AttachToList(ListKind kind, int level, int start) {
+    // The list a new paragraph joins. Lists nest as an outline: a paragraph
+    // continues the open list of its level when kind and list agree, and closes
+    // the deeper ones; a paragraph outside any list closes them all, as the
+    // rich-edit control numbers paragraphs.
+    QTextList* ListFor(ListKind kind, int level, int start) {
         if (kind == kNoList) {
             openLists_.fill(OpenList{});
-            return;
+            return nullptr;
         }
         const auto index = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kMaxLevels) - 1));
         for (std::size_t deeper = index + 1; deeper < openLists_.size(); ++deeper)
@@ -1314,10 +1317,8 @@ private:
         OpenList& open = openLists_[index];
         // Adjacent lists of one kind are one list, whichever list table entry they
         // name: the \pn numbering this program writes cannot tell them apart.
-        if (open.list != nullptr && open.kind == kind && open.list->count() < rtf::kMaxListParagraphs) {
-            open.list->add(cursor_.block());
-            return;
-        }
+        if (open.list != nullptr && open.kind == kind && open.list->count() < rtf::kMaxListParagraphs)
+            return open.list;
         QTextListFormat lf;
         lf.setStyle(StyleOf(kind));
         lf.setIndent(level + 1);
@@ -1325,13 +1326,13 @@ private:
             lf.setNumberSuffix(QStringLiteral("."));
             lf.setProperty(rtf::kListStartProperty, start);
         }
-        open = OpenList{cursor_.createList(lf), kind};
+        open = OpenList{builder_.CreateList(lf), kind};
+        return open.list;
     }
 
     const char* p_;
     const char* end_;
-    QTextDocument& doc_;
-    QTextCursor cursor_;
+    DocumentBuilder builder_;
     const int maxChars_;
     int chars_ = 0;
     bool full_ = false;
@@ -1375,13 +1376,20 @@ private:
             return h;
         }
     };
-    std::unordered_map<FormatKey, QTextCharFormat, FormatKeyHash> formats_;
+    std::unordered_map<FormatKey, int, FormatKeyHash> formats_;
     FormatKey lastFormatKey_;
-    const QTextCharFormat* lastFormat_ = nullptr;
+    int lastFormat_ = -1;
 
-    QString run_;
+    // The paragraph being read: its text, and its runs as stretches of it.
+    struct TextRun {
+        std::size_t start;
+        std::size_t length;
+        int format;
+    };
+    std::u16string text_;
+    std::size_t runStart_ = 0;
     CharState runChr_;
-    std::vector<std::pair<QString, CharState>> runs_;
+    std::vector<TextRun> runs_;
     int blocks_ = 0;
     struct OpenList {
         QTextList* list = nullptr;
@@ -1408,8 +1416,10 @@ bool RtfReader::Read(std::string_view data, QTextDocument& doc, int maxChars) {
     // Loading is not an edit the user could undo; recording it would only cost time.
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
-    Parser parser(data, doc, maxChars);
-    parser.Run();
+    {
+        Parser parser(data, doc, maxChars);
+        parser.Run();
+    }
     doc.setUndoRedoEnabled(undo);
     return true;
 }

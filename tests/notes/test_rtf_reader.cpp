@@ -3,7 +3,9 @@
 #include "notes/RtfReader.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,34 @@ TEST(RtfReader, ParagraphPropertiesAreThoseInForceAtTheParagraphMark) {
               doc.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
     EXPECT_EQ(Qt::AlignRight, doc.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
     EXPECT_EQ(Qt::AlignRight, doc.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+}
+
+// A body loaded into a note that is open: the old text goes, the cursors the
+// window holds stand at the start of the new text, and nothing can be undone.
+TEST(RtfReader, LoadingReplacesTheDocumentAndPutsItsCursorsAtTheStart) {
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("an older body\nof two lines"));
+    QTextCursor held(&doc);
+    held.movePosition(QTextCursor::End);
+    QTextCursor selecting(&doc);
+    selecting.setPosition(3);
+    selecting.setPosition(9, QTextCursor::KeepAnchor);
+
+    ASSERT_TRUE(RtfReader::Read("{\\rtf1\\pard{\\pntext 1.}{\\*\\pn\\pnlvlbody\\pndec}first\\par"
+                                "{\\pntext 2.}{\\*\\pn\\pnlvlbody\\pndec}second\\par\\pard after}",
+                                doc));
+    EXPECT_EQ(QStringLiteral("first\nsecond\nafter"), doc.toPlainText());
+    EXPECT_EQ(0, held.position());
+    EXPECT_FALSE(selecting.hasSelection());
+    EXPECT_FALSE(doc.isUndoAvailable());
+    QTextList* list = doc.findBlockByNumber(0).textList();
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(list, doc.findBlockByNumber(1).textList());
+    EXPECT_EQ(2, list->count());
+    EXPECT_EQ(nullptr, doc.findBlockByNumber(2).textList());
+
+    held.insertText(QStringLiteral(">"));
+    EXPECT_EQ(QStringLiteral(">first\nsecond\nafter"), doc.toPlainText());
 }
 
 } // namespace
