@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kMaxDepth = 512;
 constexpr std::size_t kMaxFonts = 4096;
 constexpr std::size_t kMaxColors = 4096;
-constexpr std::size_t kMaxLists = 1024;
+constexpr std::size_t kMaxLists = 32768;
 constexpr std::size_t kMaxLevels = 9;
 constexpr std::size_t kMaxFields = 64;
 constexpr std::size_t kMaxLinks = 65536;
@@ -743,12 +743,16 @@ private:
             ListTableWord(kw, value);
             return;
         case Dest::ListOverrideTable:
-            if (kw == Kw::ListOverride && overrides_.size() < kMaxLists)
-                overrides_.push_back({0, 0});
-            else if (kw == Kw::ListId && !overrides_.empty())
+            listTablesChanged_ = true;
+            if (kw == Kw::ListOverride) {
+                overridesFull_ = overrides_.size() >= kMaxLists;
+                if (!overridesFull_)
+                    overrides_.push_back({0, 0});
+            } else if (kw == Kw::ListId && !overrides_.empty() && !overridesFull_) {
                 overrides_.back().first = value;
-            else if (kw == Kw::Ls && !overrides_.empty())
+            } else if (kw == Kw::Ls && !overrides_.empty() && !overridesFull_) {
                 overrides_.back().second = value;
+            }
             return;
         case Dest::Pn:
             PnWord(kw, hasParam, value);
@@ -963,6 +967,7 @@ private:
     }
 
     void ListTableWord(Kw kw, int value) {
+        listTablesChanged_ = true;
         switch (kw) {
         case Kw::List:
             if (lists_.size() < kMaxLists)
@@ -1274,26 +1279,43 @@ private:
         ++blocks_;
     }
 
-    void ResolveList(const ParaState& para, ListKind& kind, int& level, int& start) const {
-        if (para.ls > 0) {
-            for (const auto& [listId, ls] : overrides_) {
-                if (ls != para.ls)
-                    continue;
-                for (const ListDef& def : lists_) {
-                    if (def.id != listId || def.levels.empty())
-                        continue;
-                    const auto index =
-                        std::min<std::size_t>(static_cast<std::size_t>(para.ilvl), def.levels.size() - 1);
-                    kind = KindFromNfc(def.levels[index].nfc);
-                    level = para.ilvl;
-                    start = def.levels[index].start;
-                    return;
-                }
+    // The list table's definition that a \ls number names, or none.
+    const ListDef* ListOfOverride(int ls) {
+        if (listTablesChanged_) {
+            listTablesChanged_ = false;
+            listById_.clear();
+            for (std::size_t i = 0; i < lists_.size(); ++i) {
+                if (!lists_[i].levels.empty())
+                    listById_.try_emplace(lists_[i].id, i);
             }
-            // A list we have no definition for still shows as a list.
-            kind = kBullet;
-            level = para.ilvl;
-            return;
+            listIdByLs_.clear();
+            for (const auto& [listId, number] : overrides_)
+                listIdByLs_.try_emplace(number, listId);
+        }
+        const auto override = listIdByLs_.find(ls);
+        if (override == listIdByLs_.end())
+            return nullptr;
+        const auto def = listById_.find(override->second);
+        return def == listById_.end() ? nullptr : &lists_[def->second];
+    }
+
+    void ResolveList(const ParaState& para, ListKind& kind, int& level, int& start) {
+        if (para.ls > 0) {
+            if (const ListDef* def = ListOfOverride(para.ls)) {
+                const auto index =
+                    std::min<std::size_t>(static_cast<std::size_t>(para.ilvl), def->levels.size() - 1);
+                kind = KindFromNfc(def->levels[index].nfc);
+                level = para.ilvl;
+                start = def->levels[index].start;
+                return;
+            }
+            // A list we have no definition for still shows as a list: as the
+            // paragraph's own numbering says, or with bullets.
+            if (para.pnKind == kNoList) {
+                kind = kBullet;
+                level = para.ilvl;
+                return;
+            }
         }
         if (para.pnKind != kNoList) {
             kind = para.pnKind;
@@ -1354,6 +1376,10 @@ private:
     std::vector<ListDef> lists_;
     bool listFull_ = false;
     std::vector<std::pair<int, int>> overrides_; // list id, \ls number
+    bool overridesFull_ = false;
+    bool listTablesChanged_ = false;
+    std::unordered_map<int, std::size_t> listById_; // list id -> index in lists_
+    std::unordered_map<int, int> listIdByLs_;       // \ls number -> list id
     std::vector<FieldState> fields_;
     std::vector<QString> links_;
 

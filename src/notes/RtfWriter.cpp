@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace zarpine::notes {
@@ -183,9 +184,74 @@ private:
             }
             if (!hasText)
                 FormatOf(block.charFormat());
-            if (QTextList* list = block.textList(); list != nullptr && IsBullet(list->format().style()))
-                symbolFont_ = FontIndex(QString::fromLatin1(kSymbolFont));
+            if (QTextList* list = block.textList(); list != nullptr) {
+                if (listNumbers_.try_emplace(list, static_cast<int>(lists_.size()) + 1).second)
+                    lists_.push_back(list);
+                if (IsBullet(list->format().style()))
+                    symbolFont_ = FontIndex(QString::fromLatin1(kSymbolFont));
+            }
         }
+    }
+
+    // The number format of a list in the list table.
+    static int LevelNfc(QTextListFormat::Style style) {
+        switch (style) {
+        case QTextListFormat::ListUpperRoman:
+            return 1;
+        case QTextListFormat::ListLowerRoman:
+            return 2;
+        case QTextListFormat::ListUpperAlpha:
+            return 3;
+        case QTextListFormat::ListLowerAlpha:
+            return 4;
+        default:
+            return IsBullet(style) ? 23 : 0;
+        }
+    }
+
+    static int StartOf(const QTextListFormat& lf) {
+        return lf.hasProperty(rtf::kListStartProperty) ? lf.intProperty(rtf::kListStartProperty) : 1;
+    }
+
+    // Each list of the document as a list of its own in the list table, the way
+    // word processors number paragraphs: without it they take all the \pn
+    // paragraphs of a document for one list. A list deeper in the outline gets
+    // the levels above it too, alike.
+    void WriteListTables() {
+        if (lists_.empty())
+            return;
+        out_ += "{\\*\\listtable";
+        for (std::size_t i = 0; i < lists_.size(); ++i) {
+            const QTextListFormat lf = lists_[i]->format();
+            const int nfc = LevelNfc(lf.style());
+            const int levels = std::clamp(lf.indent(), 1, 9);
+            AppendInt("{\\list\\listtemplateid", static_cast<int>(i) + 1);
+            if (levels == 1)
+                out_ += "\\listsimple1";
+            for (int level = 0; level < levels; ++level) {
+                AppendInt("{\\listlevel\\levelnfc", nfc);
+                AppendInt("\\leveljc0\\levelfollow0\\levelstartat", StartOf(lf));
+                if (nfc == 23) {
+                    AppendInt("{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f", symbolFont_);
+                } else {
+                    out_ += "{\\leveltext\\'02";
+                    AppendHexByte(level);
+                    out_ += ".;}{\\levelnumbers\\'01;}";
+                }
+                AppendInt("\\fi", -rtf::kListIndentTwips);
+                AppendInt("\\li", rtf::kListIndentTwips * (level + 1));
+                out_ += "}";
+            }
+            AppendInt("\\listid", static_cast<int>(i) + 1);
+            out_ += "}";
+        }
+        out_ += "}\r\n{\\*\\listoverridetable";
+        for (std::size_t i = 1; i <= lists_.size(); ++i) {
+            AppendInt("{\\listoverride\\listid", static_cast<int>(i));
+            AppendInt("\\listoverridecount0\\ls", static_cast<int>(i));
+            out_ += "}";
+        }
+        out_ += "}\r\n";
     }
 
     static bool IsBullet(QTextListFormat::Style style) {
@@ -209,6 +275,7 @@ private:
                         "\\blue" + std::to_string(qBlue(rgb)) + ";";
             out_ += "}\r\n";
         }
+        WriteListTables();
         out_ += "{\\*\\generator Zarpine;}\\viewkind4\\uc1 \r\n";
     }
 
@@ -230,8 +297,12 @@ private:
         const QTextBlockFormat bf = block.blockFormat();
         out_ += "\\pard";
         QTextList* list = block.textList();
-        if (list != nullptr)
+        if (list != nullptr) {
             WriteListMarker(block, list);
+            AppendInt("\\ls", listNumbers_.at(list));
+            if (const int level = std::clamp(list->format().indent(), 1, 9) - 1; level > 0)
+                AppendInt("\\ilvl", level);
+        }
         const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
             out_ += "\\qc";
@@ -294,8 +365,7 @@ private:
             out_ += "{\\pntxtb\\'b7}}";
             return;
         }
-        const int start =
-            lf.hasProperty(rtf::kListStartProperty) ? lf.intProperty(rtf::kListStartProperty) : 1;
+        const int start = StartOf(lf);
         out_ += "{\\pntext\\f0 ";
         AppendText(list->itemText(block));
         out_ += "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
@@ -432,6 +502,8 @@ private:
     std::vector<QRgb> colors_;
     std::map<QRgb, int> colorIndex_;
     int symbolFont_ = -1;
+    std::vector<QTextList*> lists_;
+    std::unordered_map<QTextList*, int> listNumbers_; // 1, 2, ... in the list table
     std::vector<std::optional<RunFormat>> formatCache_;
     RunFormat scratch_;
 };

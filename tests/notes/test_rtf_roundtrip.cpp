@@ -157,6 +157,54 @@ TEST(RtfRoundTrip, RandomDocumentsKeepTextAndFormatting) {
     }
 }
 
+// Word processors take all the \\pn paragraphs of a file for one list; the list
+// table tells them where each list starts and how it counts.
+TEST(RtfRoundTrip, EveryListHasItsOwnEntryInTheListTable) {
+    struct Item {
+        const char* text;
+        QTextListFormat::Style style; // ListStyleUndefined: no list
+        int indent;
+    };
+    const Item items[] = {
+        {"one", QTextListFormat::ListDecimal, 1},      {"two", QTextListFormat::ListDecimal, 1},
+        {"alpha", QTextListFormat::ListLowerAlpha, 1}, {"middle", QTextListFormat::ListStyleUndefined, 0},
+        {"again", QTextListFormat::ListDecimal, 1},    {"sub", QTextListFormat::ListUpperRoman, 2},
+        {"bullet", QTextListFormat::ListDisc, 1}};
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    QTextCharFormat font;
+    font.setFontFamilies({QStringLiteral("Arial")});
+    font.setFontPointSize(10);
+    QTextList* list = nullptr;
+    for (const Item& item : items) {
+        if (item.text != items[0].text)
+            cursor.insertBlock(QTextBlockFormat());
+        if (item.style == QTextListFormat::ListStyleUndefined) {
+            list = nullptr;
+        } else if (list != nullptr && list->format().style() == item.style) {
+            list->add(cursor.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(item.style);
+            lf.setIndent(item.indent);
+            list = cursor.createList(lf);
+        }
+        cursor.insertText(QString::fromLatin1(item.text), font);
+    }
+
+    const std::string rtf = RtfWriter::Write(original);
+    for (const char* expected :
+         {"\\ls1\\fi", "\\ls2\\fi", "\\ls3\\fi", "\\ls4\\ilvl1\\fi", "\\ls5\\fi",
+          "{\\listoverride\\listid5\\listoverridecount0\\ls5}",
+          "{\\listlevel\\levelnfc4\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\'02\\'00.;}",
+          "{\\listlevel\\levelnfc1\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\'02\\'01.;}",
+          "{\\listlevel\\levelnfc23\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\'01\\'b7;}"})
+        EXPECT_NE(std::string::npos, rtf.find(expected)) << expected << "\n" << rtf;
+    QTextDocument copy;
+    ASSERT_TRUE(RtfReader::Read(rtf, copy));
+    EXPECT_EQ(DescribeDocument(original), DescribeDocument(copy)) << rtf;
+}
+
 TEST(RtfRoundTrip, EmptyDocumentAndTrailingEmptyParagraphs) {
     for (const char* text : {"", "a", "a\n", "a\n\n", "\n", "\n\na"}) {
         QTextDocument original;
