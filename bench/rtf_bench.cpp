@@ -94,7 +94,7 @@ void BM_LoadBody(benchmark::State& state) {
     state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
 }
-BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreBody(benchmark::State& state) {
     QTextDocument doc;
@@ -138,6 +138,6 @@ void BM_LoadBodyIntoControl(benchmark::State& state) {
     for (auto _ : state)
         body.LoadBody(BodyRtf());
 }
-BENCHMARK(BM_LoadBodyIntoControl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBodyIntoControl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

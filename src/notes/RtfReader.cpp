@@ -1,17 +1,22 @@
 #include "notes/RtfReader.h"
 
+#include "notes/BoundedQueue.h"
 #include "notes/CodePage.h"
-#include "notes/DocumentBuilder.h"
 #include "notes/RtfFormat.h"
+#include "notes/RtfParagraph.h"
+#include "notes/RtfParagraphAssembler.h"
 
 #include <QTextDocument>
-#include <QTextList>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +28,7 @@ namespace {
 // Limits that keep hostile input bounded; real documents stay far below them.
 constexpr std::size_t kMaxDepth = 512;
 constexpr std::size_t kMaxFonts = 4096;
-constexpr std::size_t kMaxColors = 4096;
+constexpr std::size_t kMaxColors = 65536;
 constexpr std::size_t kMaxLists = 32768;
 constexpr std::size_t kMaxLevels = 9;
 constexpr std::size_t kMaxFields = 64;
@@ -273,17 +278,6 @@ const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
     return table;
 }
 
-// List kinds, in the order of the paragraph dialog's numbering list.
-enum ListKind : std::uint8_t {
-    kNoList,
-    kBullet,
-    kDecimal,
-    kLowerAlpha,
-    kUpperAlpha,
-    kLowerRoman,
-    kUpperRoman
-};
-
 struct CharState {
     int font = -1; // -1: the document's default font
     int halfPoints = rtf::kDefaultHalfPoints;
@@ -382,23 +376,6 @@ ListKind KindFromNfc(int nfc) {
     }
 }
 
-QTextListFormat::Style StyleOf(ListKind kind) {
-    switch (kind) {
-    case kBullet:
-        return QTextListFormat::ListDisc;
-    case kLowerAlpha:
-        return QTextListFormat::ListLowerAlpha;
-    case kUpperAlpha:
-        return QTextListFormat::ListUpperAlpha;
-    case kLowerRoman:
-        return QTextListFormat::ListLowerRoman;
-    case kUpperRoman:
-        return QTextListFormat::ListUpperRoman;
-    default:
-        return QTextListFormat::ListDecimal;
-    }
-}
-
 // The URL of a HYPERLINK field instruction, empty for other fields.
 QString HyperlinkTarget(const QString& inst) {
     QString text = inst.trimmed();
@@ -437,10 +414,17 @@ QString HyperlinkTarget(const QString& inst) {
     return local ? QLatin1Char('#') + target : target;
 }
 
+// Paragraphs go on in batches of about this many characters.
+constexpr std::size_t kBatchCharacters = 16384;
+
+// Reads the RTF into paragraphs and hands them on, a batch at a time. The
+// hand-over answers false when no more are wanted.
 class Parser {
 public:
-    Parser(std::string_view data, QTextDocument& doc, int maxChars)
-        : p_(data.data()), end_(data.data() + data.size()), builder_(doc),
+    using Deliver = std::function<bool(RtfParagraphBatch&&)>;
+
+    Parser(std::string_view data, int maxChars, Deliver deliver)
+        : p_(data.data()), end_(data.data() + data.size()), deliver_(std::move(deliver)),
           maxChars_(maxChars > 0 ? maxChars : INT32_MAX) {}
 
     void Run() {
@@ -472,6 +456,8 @@ public:
         // A final \par ends the last paragraph; it does not start an empty one.
         if (!runs_.empty() || blocks_ == 0)
             EndParagraph();
+        if (!batch_.paragraphs.empty())
+            deliver_(std::move(batch_));
     }
 
 private:
@@ -1158,7 +1144,7 @@ private:
         ++chars_;
     }
 
-    // The same few formats recur run after run: each is entered in the document once.
+    // The same few formats recur run after run: each is made once, and numbered.
     int FormatOf(const CharState& chr) {
         const FormatKey key(chr.font, chr.halfPoints, chr.bold, chr.italic, chr.underline, chr.strike,
                             chr.vertical, chr.fg, chr.bg, chr.link);
@@ -1168,7 +1154,8 @@ private:
         if (it == formats_.end()) {
             if (formats_.size() > kMaxCachedFormats)
                 formats_.clear();
-            it = formats_.emplace(key, builder_.CharFormatIndex(MakeFormat(chr))).first;
+            batch_.newFormats.push_back(MakeFormat(chr));
+            it = formats_.emplace(key, formatCount_++).first;
         }
         lastFormatKey_ = key;
         lastFormat_ = it->second;
@@ -1227,7 +1214,8 @@ private:
         ListKind kind = kNoList;
         int level = 0;
         int start = 1;
-        ResolveList(para, kind, level, start);
+        int listNumber = 0;
+        ResolveList(para, kind, listNumber, level, start);
         const double px = rtf::kTwipsPerPixel;
         switch (para.align) {
         case 1:
@@ -1266,17 +1254,21 @@ private:
             else if (!para.slMult)
                 bf.setLineHeight(-para.sl / px, QTextBlockFormat::FixedHeight);
         }
-        if (QTextList* list = ListFor(kind, level, start))
-            bf.setObjectIndex(list->objectIndex());
         CharState mark = Top().chr;
         mark.link = -1;
-        builder_.AddParagraph(bf, FormatOf(mark));
-        for (const TextRun& run : runs_)
-            builder_.AddText(std::u16string_view(text_).substr(run.start, run.length), run.format);
-        runs_.clear();
-        text_.clear();
+        const int markFormat = FormatOf(mark);
+        batch_.characters += text_.size();
+        batch_.paragraphs.push_back(
+            {bf, kind, listNumber, level, start, markFormat, std::move(text_), std::move(runs_)});
+        text_ = {};
+        runs_ = {};
         runStart_ = 0;
         ++blocks_;
+        if (batch_.characters >= kBatchCharacters || batch_.paragraphs.size() >= 256) {
+            if (!deliver_(std::move(batch_)))
+                full_ = true; // nobody takes the rest
+            batch_ = {};
+        }
     }
 
     // The list table's definition that a \ls number names, or none.
@@ -1299,8 +1291,11 @@ private:
         return def == listById_.end() ? nullptr : &lists_[def->second];
     }
 
-    void ResolveList(const ParaState& para, ListKind& kind, int& level, int& start) {
+    // The paragraph's list: kind, the list table's number for it (0 when the
+    // paragraph numbers itself the rich-edit way), outline level and first number.
+    void ResolveList(const ParaState& para, ListKind& kind, int& listNumber, int& level, int& start) {
         if (para.ls > 0) {
+            listNumber = para.ls;
             if (const ListDef* def = ListOfOverride(para.ls)) {
                 const auto index =
                     std::min<std::size_t>(static_cast<std::size_t>(para.ilvl), def->levels.size() - 1);
@@ -1316,6 +1311,7 @@ private:
                 level = para.ilvl;
                 return;
             }
+            listNumber = 0;
         }
         if (para.pnKind != kNoList) {
             kind = para.pnKind;
@@ -1324,37 +1320,11 @@ private:
         }
     }
 
-    // The list a new paragraph joins. Lists nest as an outline: a paragraph
-    // continues the open list of its level when kind and list agree, and closes
-    // the deeper ones; a paragraph outside any list closes them all, as the
-    // rich-edit control numbers paragraphs.
-    QTextList* ListFor(ListKind kind, int level, int start) {
-        if (kind == kNoList) {
-            openLists_.fill(OpenList{});
-            return nullptr;
-        }
-        const auto index = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kMaxLevels) - 1));
-        for (std::size_t deeper = index + 1; deeper < openLists_.size(); ++deeper)
-            openLists_[deeper] = OpenList{};
-        OpenList& open = openLists_[index];
-        // Adjacent lists of one kind are one list, whichever list table entry they
-        // name: the \pn numbering this program writes cannot tell them apart.
-        if (open.list != nullptr && open.kind == kind && open.list->count() < rtf::kMaxListParagraphs)
-            return open.list;
-        QTextListFormat lf;
-        lf.setStyle(StyleOf(kind));
-        lf.setIndent(level + 1);
-        if (kind != kBullet) {
-            lf.setNumberSuffix(QStringLiteral("."));
-            lf.setProperty(rtf::kListStartProperty, start);
-        }
-        open = OpenList{builder_.CreateList(lf), kind};
-        return open.list;
-    }
-
     const char* p_;
     const char* end_;
-    DocumentBuilder builder_;
+    Deliver deliver_;
+    RtfParagraphBatch batch_;
+    int formatCount_ = 0;
     const int maxChars_;
     int chars_ = 0;
     bool full_ = false;
@@ -1407,22 +1377,40 @@ private:
     int lastFormat_ = -1;
 
     // The paragraph being read: its text, and its runs as stretches of it.
-    struct TextRun {
-        std::size_t start;
-        std::size_t length;
-        int format;
-    };
     std::u16string text_;
     std::size_t runStart_ = 0;
     CharState runChr_;
-    std::vector<TextRun> runs_;
+    std::vector<RtfRun> runs_;
     int blocks_ = 0;
-    struct OpenList {
-        QTextList* list = nullptr;
-        ListKind kind = kNoList;
-    };
-    std::array<OpenList, kMaxLevels> openLists_{};
 };
+
+// A long body is read on a second thread while this one puts the paragraphs
+// read so far into the document; the document never leaves this thread.
+void ReadAlongside(std::string_view data, int maxChars, RtfParagraphAssembler& assembler) {
+    BoundedQueue<RtfParagraphBatch> queue(4);
+    std::exception_ptr failure;
+    std::thread reader([&] {
+        try {
+            Parser(data, maxChars, [&queue](RtfParagraphBatch&& batch) {
+                return queue.Push(std::move(batch));
+            }).Run();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        queue.Close();
+    });
+    try {
+        while (std::optional<RtfParagraphBatch> batch = queue.Pop())
+            assembler.Add(*batch);
+    } catch (...) {
+        queue.Close();
+        reader.join();
+        throw;
+    }
+    reader.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 } // namespace
 
@@ -1443,8 +1431,15 @@ bool RtfReader::Read(std::string_view data, QTextDocument& doc, int maxChars) {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     {
-        Parser parser(data, doc, maxChars);
-        parser.Run();
+        RtfParagraphAssembler assembler(doc);
+        if (data.size() < RtfReader::kParallelBytes) {
+            Parser(data, maxChars, [&assembler](RtfParagraphBatch&& batch) {
+                assembler.Add(batch);
+                return true;
+            }).Run();
+        } else {
+            ReadAlongside(data, maxChars, assembler);
+        }
     }
     doc.setUndoRedoEnabled(undo);
     return true;

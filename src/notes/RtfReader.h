@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 class QTextDocument;
@@ -18,6 +19,9 @@ public:
     // untouched, when the data is not RTF. maxChars > 0 stops the text there, as
     // an edit control's text limit does.
     static bool Read(std::string_view data, QTextDocument& doc, int maxChars = 0);
+
+    // From this size on, reading and filling the document run side by side.
+    static constexpr std::size_t kParallelBytes = 256 * 1024;
 };
 
 } // namespace zarpine::notes

@@ -22,9 +22,11 @@ class RandomDocument {
 public:
     explicit RandomDocument(unsigned seed) : rng(seed) {}
 
-    void Fill(QTextDocument& doc) {
+    // A few paragraphs, or as many as asked for.
+    void Fill(QTextDocument& doc, int paragraphs = 0) {
         QTextCursor cursor(&doc);
-        const int paragraphs = Pick(1, 8);
+        if (paragraphs <= 0)
+            paragraphs = Pick(1, 8);
         QTextList* list = nullptr;
         for (int p = 0; p < paragraphs; ++p) {
             QTextBlockFormat bf = RandomBlockFormat();
@@ -155,6 +157,25 @@ TEST(RtfRoundTrip, RandomDocumentsKeepTextAndFormatting) {
         // A second trip is stable byte for byte.
         EXPECT_EQ(rtf, RtfWriter::Write(copy)) << "seed " << seed;
     }
+}
+
+// A long body is read on a second thread while the document fills; nothing may
+// come out different, or in another order, and the text limit still holds.
+TEST(RtfRoundTrip, LongBodiesComeOutTheSame) {
+    QTextDocument original;
+    RandomDocument(2026).Fill(original, 3000);
+    const std::string rtf = RtfWriter::Write(original);
+    ASSERT_GE(rtf.size(), RtfReader::kParallelBytes);
+    QTextDocument copy;
+    ASSERT_TRUE(RtfReader::Read(rtf, copy));
+    EXPECT_EQ(DescribeDocument(original), DescribeDocument(copy));
+    EXPECT_EQ(rtf, RtfWriter::Write(copy));
+
+    const int limit = original.characterCount() / 2;
+    ASSERT_TRUE(RtfReader::Read(rtf, copy, limit));
+    const QString text = copy.toPlainText();
+    EXPECT_LE(text.size() - copy.blockCount() + 1, limit);
+    EXPECT_TRUE(original.toPlainText().startsWith(text.left(text.size() - 1)));
 }
 
 // Word processors take all the \\pn paragraphs of a file for one list; the list
