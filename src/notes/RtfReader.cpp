@@ -85,6 +85,13 @@ enum class Kw : std::uint8_t {
     Sub,
     NoSuperSub,
     V,
+    // associated character formatting, for double-byte and right-to-left text
+    AssocOn,
+    AssocOff,
+    Af,
+    Afs,
+    Ab,
+    Ai,
     // paragraph formatting
     Pard,
     Ql,
@@ -221,6 +228,15 @@ const std::unordered_map<std::string_view, KeywordInfo>& Keywords() {
         add("sub", Kw::Sub);
         add("nosupersub", Kw::NoSuperSub);
         add("v", Kw::V);
+        add("dbch", Kw::AssocOn);
+        add("rtlch", Kw::AssocOn);
+        add("loch", Kw::AssocOff);
+        add("hich", Kw::AssocOff);
+        add("ltrch", Kw::AssocOff);
+        add("af", Kw::Af);
+        add("afs", Kw::Afs);
+        add("ab", Kw::Ab);
+        add("ai", Kw::Ai);
         add("pard", Kw::Pard);
         add("ql", Kw::Ql);
         add("qc", Kw::Qc);
@@ -323,8 +339,20 @@ enum class Dest : std::uint8_t {
     Upr
 };
 
+// Word processors give the font, size, weight and slant of double-byte (\dbch)
+// and right-to-left (\rtlch) text as associated properties (\af, \afs, \ab,
+// \ai), and switch back with \loch, \hich or \ltrch; -1 where not given.
+struct AssocState {
+    int font = -1;
+    int halfPoints = -1;
+    int bold = -1;
+    int italic = -1;
+};
+
 struct Group {
     CharState chr;
+    AssocState assoc;
+    bool associated = false; // the associated properties apply to the text that follows
     ParaState para;
     Dest dest = Dest::Text;
     int uc = 1;
@@ -514,7 +542,7 @@ private:
             count = maxChars_ - chars_;
             full_ = true;
         }
-        StartRun(g.chr);
+        StartRun(TextState(g));
         text_.append(start, start + count);
         chars_ += count;
         return true;
@@ -820,6 +848,8 @@ private:
             const int link = g.chr.link;
             g.chr = CharState{};
             g.chr.link = link;
+            g.assoc = AssocState{};
+            g.associated = false;
             return;
         }
         case Kw::Fs:
@@ -858,6 +888,28 @@ private:
             return;
         case Kw::V:
             g.chr.hidden = param1 != 0;
+            return;
+        case Kw::AssocOn:
+            g.associated = true;
+            return;
+        case Kw::AssocOff:
+            g.associated = false;
+            return;
+        case Kw::Af:
+            if (g.associated)
+                g.assoc.font = value;
+            return;
+        case Kw::Afs:
+            if (g.associated)
+                g.assoc.halfPoints = value > 0 ? std::min(value, 3276) : -1;
+            return;
+        case Kw::Ab:
+            if (g.associated)
+                g.assoc.bold = param1 != 0 ? 1 : 0;
+            return;
+        case Kw::Ai:
+            if (g.associated)
+                g.assoc.italic = param1 != 0 ? 1 : 0;
             return;
         case Kw::Pard:
             g.para = ParaState{};
@@ -1048,7 +1100,8 @@ private:
     }
 
     int CurrentCodePage() {
-        const int font = Top().chr.font >= 0 ? Top().chr.font : defaultFont_;
+        const CharState& chr = TextState(Top());
+        const int font = chr.font >= 0 ? chr.font : defaultFont_;
         const auto it = fonts_.find(font);
         if (it != fonts_.end() && it->second.codePage != 0)
             return it->second.codePage;
@@ -1139,7 +1192,7 @@ private:
             full_ = true;
             return;
         }
-        StartRun(g.chr);
+        StartRun(TextState(g));
         text_.push_back(u);
         ++chars_;
     }
@@ -1185,6 +1238,23 @@ private:
             fmt.setAnchorHref(links_[static_cast<std::size_t>(chr.link)]);
         }
         return fmt;
+    }
+
+    // The formatting of the group's text: its own, or after \dbch or \rtlch the
+    // associated properties where they were given.
+    const CharState& TextState(const Group& g) {
+        if (!g.associated)
+            return g.chr;
+        assocState_ = g.chr;
+        if (g.assoc.font >= 0)
+            assocState_.font = g.assoc.font;
+        if (g.assoc.halfPoints > 0)
+            assocState_.halfPoints = g.assoc.halfPoints;
+        if (g.assoc.bold >= 0)
+            assocState_.bold = g.assoc.bold != 0;
+        if (g.assoc.italic >= 0)
+            assocState_.italic = g.assoc.italic != 0;
+        return assocState_;
     }
 
     // Text in another format ends the open run.
@@ -1254,7 +1324,7 @@ private:
             else if (!para.slMult)
                 bf.setLineHeight(-para.sl / px, QTextBlockFormat::FixedHeight);
         }
-        CharState mark = Top().chr;
+        CharState mark = TextState(Top());
         mark.link = -1;
         const int markFormat = FormatOf(mark);
         batch_.characters += text_.size();
@@ -1380,6 +1450,7 @@ private:
     std::u16string text_;
     std::size_t runStart_ = 0;
     CharState runChr_;
+    CharState assocState_;
     std::vector<RtfRun> runs_;
     int blocks_ = 0;
 };

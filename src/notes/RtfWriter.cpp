@@ -392,8 +392,19 @@ private:
         out_ += "{\\pntxta .}}";
     }
 
+    // The run's font, size, weight and slant are given twice, the way word
+    // processors write them: after \\rtlch as associated properties (\\af, \\afs,
+    // \\ab, \\ai), which they take for right-to-left and other complex scripts,
+    // and after \\ltrch for the rest.
     void WriteRunFormat(const RunFormat& f) {
-        AppendInt("\\plain\\f", f.font);
+        EndSuperscript();
+        AppendInt("\\plain\\rtlch\\fcs1 \\af", f.font);
+        AppendInt("\\afs", f.halfPoints);
+        if (f.bold)
+            out_ += "\\ab";
+        if (f.italic)
+            out_ += "\\ai";
+        AppendInt(" \\ltrch\\fcs0 \\f", f.font);
         AppendInt("\\fs", f.halfPoints);
         if (f.bold)
             out_ += "\\b";
@@ -403,9 +414,10 @@ private:
             out_ += "\\ul";
         if (f.strike)
             out_ += "\\strike";
-        if (f.vertical == 1)
+        if (f.vertical == 1) {
             out_ += "\\super";
-        else if (f.vertical == 2)
+            superscript_ = true;
+        } else if (f.vertical == 2)
             out_ += "\\sub";
         if (f.fg != 0)
             AppendInt("\\cf", f.fg);
@@ -473,6 +485,7 @@ private:
             const RunFormat& f = FormatOfFragment(fragment);
             const QString& href = f.link;
             if (href != link) {
+                EndSuperscript();
                 if (!link.isEmpty()) {
                     out_ += "}}}";
                     haveFormat = false; // the field's group ended, and its formatting with it
@@ -488,11 +501,25 @@ private:
             }
             AppendText(text);
         }
+        EndSuperscript();
         if (!link.isEmpty())
             out_ += "}}}";
-        if (!haveAnyRun)
-            WriteRunFormat(FormatOf(block.charFormat())); // the format of the empty line
+        if (!haveAnyRun) {
+            // The format of the empty line; raised text is not kept there, as it
+            // would have to be ended again before the paragraph mark.
+            RunFormat mark = FormatOf(block.charFormat());
+            mark.vertical = mark.vertical == 1 ? 0 : mark.vertical;
+            WriteRunFormat(mark);
+        }
         out_ += "\\par\r\n";
+    }
+
+    // LibreOffice drops the rest of a paragraph after \\super unless the raised
+    // text is ended explicitly, by \\nosupersub or the end of a group.
+    void EndSuperscript() {
+        if (superscript_)
+            out_ += "\\nosupersub";
+        superscript_ = false;
     }
 
     const QTextDocument& doc_;
@@ -502,6 +529,7 @@ private:
     std::vector<QRgb> colors_;
     std::map<QRgb, int> colorIndex_;
     int symbolFont_ = -1;
+    bool superscript_ = false; // raised text not yet ended
     std::vector<QTextList*> lists_;
     std::unordered_map<QTextList*, int> listNumbers_; // 1, 2, ... in the list table
     std::vector<std::optional<RunFormat>> formatCache_;

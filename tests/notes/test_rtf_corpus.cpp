@@ -38,6 +38,7 @@ TEST_P(RtfCorpus, LoadsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Editors, RtfCorpus,
                          ::testing::Values("wordpad_win7", "richedit20_cyrillic", "richedit_japanese_unicode",
-                                           "libreoffice74_writer", "word_features", "codepages"));
+                                           "libreoffice74_writer", "libreoffice74_scripts", "word_features",
+                                           "codepages"));
 
 } // namespace

@@ -226,6 +226,41 @@ TEST(RtfRoundTrip, EveryListHasItsOwnEntryInTheListTable) {
     EXPECT_EQ(DescribeDocument(original), DescribeDocument(copy)) << rtf;
 }
 
+// LibreOffice drops the rest of a paragraph after \\super unless the raised text
+// is ended with \\nosupersub (\\plain is not enough): "\\super one\\plain two\\par"
+// loses both words there.
+TEST(RtfRoundTrip, RaisedTextIsEndedBeforeAnythingElse) {
+    QTextDocument original;
+    QTextCursor cursor(&original);
+    QTextCharFormat plain;
+    plain.setFontFamilies({QStringLiteral("Arial")});
+    plain.setFontPointSize(10);
+    QTextCharFormat raised = plain;
+    raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    QTextCharFormat raisedLink = raised;
+    raisedLink.setAnchor(true);
+    raisedLink.setAnchorHref(QStringLiteral("https://example.com/"));
+    cursor.insertText(QStringLiteral("a"), plain);
+    cursor.insertText(QStringLiteral("b"), raised);
+    cursor.insertText(QStringLiteral("c"), plain);
+    cursor.insertText(QStringLiteral("d"), raisedLink);
+    cursor.insertText(QStringLiteral("e"), raised);
+    cursor.insertBlock(QTextBlockFormat(), raised);
+    cursor.insertText(QStringLiteral("f"), raised);
+    cursor.insertBlock(QTextBlockFormat(), raised); // an empty line typed in raised text
+
+    const std::string rtf = RtfWriter::Write(original);
+    for (std::size_t at = rtf.find("\\super"); at != std::string::npos; at = rtf.find("\\super", at + 1)) {
+        const std::size_t next =
+            std::min({rtf.find("\\plain", at), rtf.find("\\par", at), rtf.find('{', at), rtf.find('}', at)});
+        EXPECT_NE(std::string::npos, rtf.substr(at, next - at).find("\\nosupersub")) << at << "\n" << rtf;
+    }
+    QTextDocument copy;
+    ASSERT_TRUE(RtfReader::Read(rtf, copy));
+    EXPECT_EQ(DescribeDocument(original), DescribeDocument(copy)) << rtf;
+    EXPECT_EQ(rtf, RtfWriter::Write(copy));
+}
+
 TEST(RtfRoundTrip, EmptyDocumentAndTrailingEmptyParagraphs) {
     for (const char* text : {"", "a", "a\n", "a\n\n", "\n", "\n\na"}) {
         QTextDocument original;
