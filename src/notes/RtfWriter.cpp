@@ -392,19 +392,23 @@ private:
         out_ += "{\\pntxta .}}";
     }
 
-    // The run's font, size, weight and slant are given twice, the way word
-    // processors write them: after \\rtlch as associated properties (\\af, \\afs,
-    // \\ab, \\ai), which they take for right-to-left and other complex scripts,
-    // and after \\ltrch for the rest.
+    // Word processors take the font, size, weight and slant of right-to-left and
+    // other complex scripts from associated properties (\\af, \\afs, \\ab, \\ai)
+    // given after \\rtlch; in paragraphs with such text the run's own are given
+    // there too, the way they write them.
     void WriteRunFormat(const RunFormat& f) {
         EndSuperscript();
-        AppendInt("\\plain\\rtlch\\fcs1 \\af", f.font);
-        AppendInt("\\afs", f.halfPoints);
-        if (f.bold)
-            out_ += "\\ab";
-        if (f.italic)
-            out_ += "\\ai";
-        AppendInt(" \\ltrch\\fcs0 \\f", f.font);
+        out_ += "\\plain";
+        if (complexScript_) {
+            AppendInt("\\rtlch\\fcs1 \\af", f.font);
+            AppendInt("\\afs", f.halfPoints);
+            if (f.bold)
+                out_ += "\\ab";
+            if (f.italic)
+                out_ += "\\ai";
+            out_ += " \\ltrch\\fcs0 ";
+        }
+        AppendInt("\\f", f.font);
         AppendInt("\\fs", f.halfPoints);
         if (f.bold)
             out_ += "\\b";
@@ -470,7 +474,40 @@ private:
         out_ += "\"}}{\\fldrslt{";
     }
 
+    static bool HasComplexScript(const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar ch) {
+            if (ch.unicode() < 0x0590) // Latin, Greek, Cyrillic, Armenian
+                return false;
+            switch (ch.script()) {
+            case QChar::Script_Arabic:
+            case QChar::Script_Hebrew:
+            case QChar::Script_Syriac:
+            case QChar::Script_Thaana:
+            case QChar::Script_Nko:
+            case QChar::Script_Devanagari:
+            case QChar::Script_Bengali:
+            case QChar::Script_Gurmukhi:
+            case QChar::Script_Gujarati:
+            case QChar::Script_Oriya:
+            case QChar::Script_Tamil:
+            case QChar::Script_Telugu:
+            case QChar::Script_Kannada:
+            case QChar::Script_Malayalam:
+            case QChar::Script_Sinhala:
+            case QChar::Script_Thai:
+            case QChar::Script_Lao:
+            case QChar::Script_Tibetan:
+            case QChar::Script_Myanmar:
+            case QChar::Script_Khmer:
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+
     void WriteBlock(const QTextBlock& block) {
+        complexScript_ = HasComplexScript(block.text());
         WriteParagraphFormat(block);
         bool haveFormat = false;
         bool haveAnyRun = false;
@@ -529,7 +566,8 @@ private:
     std::vector<QRgb> colors_;
     std::map<QRgb, int> colorIndex_;
     int symbolFont_ = -1;
-    bool superscript_ = false; // raised text not yet ended
+    bool superscript_ = false;   // raised text not yet ended
+    bool complexScript_ = false; // the paragraph has right-to-left or other complex-script text
     std::vector<QTextList*> lists_;
     std::unordered_map<QTextList*, int> listNumbers_; // 1, 2, ... in the list table
     std::vector<std::optional<RunFormat>> formatCache_;
