@@ -8,8 +8,8 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 class QMenu;
 

@@ -11,8 +11,8 @@ public:
     bool OpenDocument(const QString& path) override;
     bool RunExecutable(const QString& program, const QStringList& arguments) override;
 
-    QStringList opened;    // URLs and documents, in order
-    QStringList started;   // programs, each followed by its arguments joined with '\n'
+    QStringList opened;  // URLs and documents, in order
+    QStringList started; // programs, each followed by its arguments joined with '\n'
     bool result = true;
 };
 

@@ -41,7 +41,8 @@ QString SingleInstance::SocketPath() const {
     if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
         (info.st_mode & 077) != 0)
         return path; // not ours: better no connection than someone else's folder
-    const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray hash =
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     return folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".sock");
 }
 
@@ -60,8 +61,8 @@ SingleInstance::Result SingleInstance::Acquire(unsigned msg, WParam wParam, LPar
     socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(kTimeoutMs))
         return Result::Unreachable;
-    socket.write(QByteArray::number(msg) + ' ' + QByteArray::number(wParam) + ' ' + QByteArray::number(lParam) +
-                 '\n');
+    socket.write(QByteArray::number(msg) + ' ' + QByteArray::number(wParam) + ' ' +
+                 QByteArray::number(lParam) + '\n');
     if (!socket.waitForBytesWritten(kTimeoutMs))
         return Result::Unreachable;
     socket.disconnectFromServer();

@@ -62,7 +62,8 @@ QStringList X11Desktop::VisibleWindowTitles() {
     const uint32_t netName = Atom("_NET_WM_NAME");
     const uint32_t utf8 = Atom("UTF8_STRING");
     Reply<xcb_get_property_reply_t> list(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, kMaxClients), nullptr),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, kMaxClients),
+                               nullptr),
         &std::free);
     if (!list)
         return titles;
@@ -70,13 +71,16 @@ QStringList X11Desktop::VisibleWindowTitles() {
     const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
     for (int i = 0; i < count; ++i) {
         Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr), &std::free);
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr),
+            &std::free);
         if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
         QString title;
-        for (const auto& [atom, type] : {std::pair{netName, utf8}, std::pair{uint32_t{XCB_ATOM_WM_NAME}, uint32_t{XCB_ATOM_ANY}}}) {
+        for (const auto& [atom, type] :
+             {std::pair{netName, utf8}, std::pair{uint32_t{XCB_ATOM_WM_NAME}, uint32_t{XCB_ATOM_ANY}}}) {
             Reply<xcb_get_property_reply_t> name(
-                xcb_get_property_reply(c, xcb_get_property(c, 0, windows[i], atom, type, 0, kMaxTitle), nullptr),
+                xcb_get_property_reply(c, xcb_get_property(c, 0, windows[i], atom, type, 0, kMaxTitle),
+                                       nullptr),
                 &std::free);
             if (name && xcb_get_property_value_length(name.get()) > 0) {
                 const auto* text = static_cast<const char*>(xcb_get_property_value(name.get()));

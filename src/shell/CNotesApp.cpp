@@ -2,12 +2,12 @@
 
 #include "platform/IRegistry.h"
 #include "platform/Paths.h"
+#include "platform/SessionWatcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserMessages.h"
-#include "platform/SessionWatcher.h"
 #include "shell/CTrayWnd.h"
-#include "storage/CNotesDatabase.h"
 #include "shell/TrayMessages.h"
+#include "storage/CNotesDatabase.h"
 
 #include <QApplication>
 

@@ -134,7 +134,8 @@ void CTrayMenu::paintEvent(QPaintEvent* event) {
     painter.translate(0, height());
     painter.rotate(-90);
     painter.drawText(QRect(0, 0, banner.height(), TrayMenuStyle::kBannerWidth - 1),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral(" Kestrane   Zarpine"));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QStringLiteral(" Kestrane   Zarpine"));
 }
 
 } // namespace zarpine

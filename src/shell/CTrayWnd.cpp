@@ -44,12 +44,42 @@ const QString kTrayTitle = QStringLiteral("Kestrane Zarpine");
 const QString kOldAutostart[] = {QStringLiteral("Kestrane Stickers"), QStringLiteral("Kestrane Notes")};
 
 // What duplicating a note copies from its source.
-const char* const kDuplicated[] = {
-    "titleFontType", "bodyFontType", "title", "remindWav", "remindExe", "imagePath", "schedule", "xPos", "yPos",
-    "width", "height", "border", "titleFontColor", "titleBackColor", "bodyFontColor", "bodyBackColor", "alpha",
-    "priority", "isBody", "isEdit", "isTrans", "isAttachPanel", "time", "isReminder", "repeatEach", "remindTime",
-    "remindTime1", "remindTime2", "remindRepeat", "remindRepeatTimes", "remindRepeatInterval",
-    "remindRepeatInterval2", "remindAction", "remindFlashTimes", "remindFlashInterval", "expireTime"};
+const char* const kDuplicated[] = {"titleFontType",
+                                   "bodyFontType",
+                                   "title",
+                                   "remindWav",
+                                   "remindExe",
+                                   "imagePath",
+                                   "schedule",
+                                   "xPos",
+                                   "yPos",
+                                   "width",
+                                   "height",
+                                   "border",
+                                   "titleFontColor",
+                                   "titleBackColor",
+                                   "bodyFontColor",
+                                   "bodyBackColor",
+                                   "alpha",
+                                   "priority",
+                                   "isBody",
+                                   "isEdit",
+                                   "isTrans",
+                                   "isAttachPanel",
+                                   "time",
+                                   "isReminder",
+                                   "repeatEach",
+                                   "remindTime",
+                                   "remindTime1",
+                                   "remindTime2",
+                                   "remindRepeat",
+                                   "remindRepeatTimes",
+                                   "remindRepeatInterval",
+                                   "remindRepeatInterval2",
+                                   "remindAction",
+                                   "remindFlashTimes",
+                                   "remindFlashInterval",
+                                   "expireTime"};
 
 void Warn(const QString& title, const QString& text) {
     UserMessages::ShowMessage(nullptr, title, QString(), text, kIconExclamation);
@@ -90,10 +120,11 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
             return LResult{0};
         }
         if (thread->Note()->attached &&
-            !UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
-                                    QStringLiteral("This Note is attached to File or Window, which is not opened. "
-                                                   "Do you want to Show it?"),
-                                    kIconQuestion))
+            !UserMessages::AskYesNo(
+                this, QStringLiteral("Warning"), QString(),
+                QStringLiteral("This Note is attached to File or Window, which is not opened. "
+                               "Do you want to Show it?"),
+                kIconQuestion))
             return LResult{0};
         thread->Note()->ShowNote(true);
         SendMessage(thread->Note(), notecmd::kTopMost);
@@ -110,7 +141,8 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
     });
     Map(kMsgDuplicateNote, [this](WParam, LParam l) {
         const int source = static_cast<int>(l);
-        const int nid = db.AddNote(db.GetNoteAttributeInt(source, "uid"), db.GetNoteAttributeInt(source, "gid"));
+        const int nid =
+            db.AddNote(db.GetNoteAttributeInt(source, "uid"), db.GetNoteAttributeInt(source, "gid"));
         if (nid < 0)
             return LResult{0};
         for (const char* name : kDuplicated)
@@ -124,7 +156,8 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         RefreshTrayIcon();
         return LResult{0};
     });
-    Map(kMsgNoteReceived, [this](WParam w, LParam l) { return receive ? receive->OnNoteReceived(w, l) : LResult{0}; });
+    Map(kMsgNoteReceived,
+        [this](WParam w, LParam l) { return receive ? receive->OnNoteReceived(w, l) : LResult{0}; });
     Map(kMsgAutoSaveChanged, [this](WParam, LParam) {
         RestartAutoSave();
         return LResult{0};
@@ -176,12 +209,13 @@ int CTrayWnd::StartUp() {
     securityLevel = db.GetPropertyInt("security");
 
     trayIcon = std::make_unique<QSystemTrayIcon>(Resources::Icon(kIconNormal));
-    connect(trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseLeftDoubleClick);
-        else if (reason == QSystemTrayIcon::Context)
-            PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown);
-    });
+    connect(trayIcon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseLeftDoubleClick);
+                else if (reason == QSystemTrayIcon::Context)
+                    PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown);
+            });
     trayIcon->show();
 
     const std::vector<int> nids = db.ListNotes();
@@ -351,9 +385,9 @@ void CTrayWnd::OnCommand(int id) {
         SaveAll();
         break;
     case cmd::kHelp:
-        Services::ShellOpen().OpenDocument(folder.dataFolder.isEmpty()
-                                               ? QString()
-                                               : QApplication::applicationDirPath() + QStringLiteral("/zarpine.chm"));
+        Services::ShellOpen().OpenDocument(folder.dataFolder.isEmpty() ? QString()
+                                                                       : QApplication::applicationDirPath() +
+                                                                             QStringLiteral("/zarpine.chm"));
         break;
     case cmd::kExit:
         ExitProgram();
@@ -364,11 +398,12 @@ void CTrayWnd::OnCommand(int id) {
 }
 
 bool CTrayWnd::AskShowAttached(const QString& verb) {
-    return UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
-                                  QStringLiteral("This Note is attached to File or associate with Window, which is "
-                                                 "not opened. Do you want to %1 it?")
-                                      .arg(verb),
-                                  kIconQuestion);
+    return UserMessages::AskYesNo(
+        this, QStringLiteral("Warning"), QString(),
+        QStringLiteral("This Note is attached to File or associate with Window, which is "
+                       "not opened. Do you want to %1 it?")
+            .arg(verb),
+        kIconQuestion);
 }
 
 void CTrayWnd::CreateNewNote(int kind) {
@@ -382,7 +417,8 @@ void CTrayWnd::CreateNewNote(int kind) {
         return;
     }
     if (db.CountUserNotes(owner) >= db.GetUserAttributeInt(owner, "maxNotes")) {
-        Warn(QStringLiteral("Attention"), QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
+        Warn(QStringLiteral("Attention"),
+             QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
         modalBusy = false;
         return;
     }
@@ -393,7 +429,8 @@ void CTrayWnd::CreateNewNote(int kind) {
     }
     if (db.GetPropertyInt("isRandomColors") != 0) {
         std::minstd_rand engine(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
-        const NoteColors colors = RandomNoteColors::Make([&engine] { return static_cast<int>(engine() & 0x7fff); });
+        const NoteColors colors =
+            RandomNoteColors::Make([&engine] { return static_cast<int>(engine() & 0x7fff); });
         db.SetNoteAttribute(nid, "titleBackColor", std::to_string(colors.titleBackColor));
         db.SetNoteAttribute(nid, "titleFontColor", std::to_string(colors.titleFontColor));
         db.SetNoteAttribute(nid, "bodyBackColor", std::to_string(colors.bodyBackColor));
@@ -402,7 +439,8 @@ void CTrayWnd::CreateNewNote(int kind) {
     const std::time_t now = std::time(nullptr);
     db.SetNoteAttribute(nid, "time", std::to_string(now));
     db.SetNoteAttribute(nid, "title",
-                        TitleFormat::DefaultTitle(db.GetProperty("TitleText"), db.GetPropertyInt("TitleDefaults"),
+                        TitleFormat::DefaultTitle(db.GetProperty("TitleText"),
+                                                  db.GetPropertyInt("TitleDefaults"),
                                                   db.GetPropertyInt("TitleOrder") != 0, now));
     db.SetNoteAttribute(nid, "border", db.GetPropertyInt("border"));
     db.SetNoteAttribute(nid, "isPassNote", 0);
@@ -440,7 +478,8 @@ CThread* CTrayWnd::FindNoteThread(const CNote* note) const {
 
 void CTrayWnd::ReportMissingNote() {
     UserMessages::ShowMessage(this, QStringLiteral("Error"), QString(),
-                              QStringLiteral("Unable to find address of Note in threads list"), kIconExclamation);
+                              QStringLiteral("Unable to find address of Note in threads list"),
+                              kIconExclamation);
     RefreshTrayIcon();
 }
 
@@ -469,9 +508,9 @@ void CTrayWnd::RefreshTrayIcon() {
     if (exiting)
         return;
     const int total = static_cast<int>(noteThreads.size());
-    const int hidden = static_cast<int>(std::count_if(noteThreads.begin(), noteThreads.end(), [](const auto& t) {
-        return t->started && !t->Note()->isVisible();
-    }));
+    const int hidden =
+        static_cast<int>(std::count_if(noteThreads.begin(), noteThreads.end(),
+                                       [](const auto& t) { return t->started && !t->Note()->isVisible(); }));
     trayTip = QStringLiteral("%1\r\nTotal: %2\r\nShown: %3\r\nHidden: %4")
                   .arg(kTrayTitle)
                   .arg(total)
@@ -525,14 +564,16 @@ void CTrayWnd::HideAllNotes() {
 void CTrayWnd::Cascade() {
     const auto places = NoteArrangement::Cascade(DesktopArea().size(), static_cast<int>(noteThreads.size()));
     if (!places) {
-        Warn(QStringLiteral("Warning"), QStringLiteral("Can't cascade notes.\nScreen resolution is to small."));
+        Warn(QStringLiteral("Warning"),
+             QStringLiteral("Can't cascade notes.\nScreen resolution is to small."));
         return;
     }
     PlaceNotes(*places, false);
 }
 
 void CTrayWnd::MinimizeAll() {
-    const auto places = NoteArrangement::MinimizeAll(DesktopArea().size(), static_cast<int>(noteThreads.size()));
+    const auto places =
+        NoteArrangement::MinimizeAll(DesktopArea().size(), static_cast<int>(noteThreads.size()));
     if (!places) {
         Warn(QStringLiteral("Warning"), QStringLiteral("Can't process.\nScreen resolution is to small."));
         return;

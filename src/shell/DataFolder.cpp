@@ -41,7 +41,8 @@ bool MoveAside(const QString& from, const QString& to) {
 
 // A piece of a file name may not lead out of the folder.
 bool IsNamePart(const QString& piece) {
-    return !piece.contains(QLatin1Char('/')) && !piece.contains(QLatin1Char('\\')) && !piece.contains(QChar());
+    return !piece.contains(QLatin1Char('/')) && !piece.contains(QLatin1Char('\\')) &&
+           !piece.contains(QChar());
 }
 
 } // namespace
@@ -114,7 +115,8 @@ void DataFolder::ReadVersionFile(bool& ok) {
 bool DataFolder::SetAside(const QString& path, const QString& kind, const QString& stamp) const {
     if (!QFileInfo::exists(path))
         return true;
-    const QString name = QStringLiteral("old_v_%1_%2_%3_%4.dat").arg(recordedVersion, kind, recordedFlag, stamp);
+    const QString name =
+        QStringLiteral("old_v_%1_%2_%3_%4.dat").arg(recordedVersion, kind, recordedFlag, stamp);
     return MoveAside(path, Paths::Join(dataFolder, name));
 }
 

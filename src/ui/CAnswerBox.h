@@ -14,7 +14,8 @@ public:
     static constexpr int kIdNo = 2;
     static constexpr int kWindowIcon = 199;
 
-    CAnswerBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text, int icon);
+    CAnswerBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
+               int icon);
     QPushButton* YesButton() const { return yes; }
     QPushButton* NoButton() const { return no; }
 

@@ -28,7 +28,8 @@ public:
     bool IsCentred() const;
 
 protected:
-    CBoxDialog(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text, int icon);
+    CBoxDialog(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
+               int icon);
     // Button row y: h + 35.
     int ButtonY() const { return messageHeight + 35; }
     // Sizes the window to the message and centres it over its owner.

@@ -27,7 +27,8 @@ bool CCustomList::SetColumnTip(int column, const QString& text) {
         return false;
     const QString tip = text.isEmpty() ? headerItem()->text(column) : text;
     // Tips wrap at about 100 pixels, as narrow as the header they explain.
-    headerItem()->setToolTip(column, QStringLiteral("<div style=\"max-width:100px\">%1</div>").arg(tip.toHtmlEscaped()));
+    headerItem()->setToolTip(
+        column, QStringLiteral("<div style=\"max-width:100px\">%1</div>").arg(tip.toHtmlEscaped()));
     return true;
 }
 
@@ -75,7 +76,8 @@ void CCustomList::Sort() {
     addTopLevelItems(rows);
 }
 
-void CCustomList::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CCustomList::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
     QTreeWidget::drawRow(painter, option, index);
     // Grid lines between rows and columns, as a report view draws them.
     painter->save();

@@ -4,8 +4,8 @@
 
 namespace zarpine {
 
-CMessageBox::CMessageBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
-                         int icon)
+CMessageBox::CMessageBox(QWidget* owner, const QString& title, const QString& frameCaption,
+                         const QString& text, int icon)
     : CBoxDialog(owner, title, frameCaption, text, icon) {
     ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QString::number(kIdOk));

@@ -12,7 +12,8 @@ class CMessageBox : public CBoxDialog {
 public:
     static constexpr int kIdOk = 1;
 
-    CMessageBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text, int icon);
+    CMessageBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
+                int icon);
     QPushButton* OkButton() const { return ok; }
 
 private:

@@ -38,8 +38,8 @@ void WidgetPresenter::ShowMessage(QObject* owner, const QString& title, const QS
     box.exec();
 }
 
-bool WidgetPresenter::AskYesNo(QObject* owner, const QString& title, const QString& frame, const QString& text,
-                               int icon) {
+bool WidgetPresenter::AskYesNo(QObject* owner, const QString& title, const QString& frame,
+                               const QString& text, int icon) {
     CAnswerBox box(OwnerOf(owner), title, frame, text, icon);
     return box.exec() == QDialog::Accepted;
 }

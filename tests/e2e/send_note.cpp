@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     db.CreateDefaultNotesDatabase();
     const int nid = db.AddNote(2, db.GetDefaultGroup());
     db.SetNoteAttribute(nid, "title", "From another computer");
-    db.SetNoteBody(nid, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
-                        "\\f0\\fs24 Sent over the {\\b network} with {\\cf1 colour}\\par}");
+    db.SetNoteBody(nid,
+                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+                   "\\f0\\fs24 Sent over the {\\b network} with {\\cf1 colour}\\par}");
     db.SetNoteAttribute(nid, "titleBackColor", 0x80c0ff);
     db.SetNoteAttribute(nid, "bodyBackColor", 0xa0d8ff);
     db.SetNoteAttribute(nid, "xPos", 300);

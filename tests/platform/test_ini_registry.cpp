@@ -12,16 +12,19 @@ using namespace zarpine;
 TEST(IniRegistry, PerUserInstallationWinsOverTheSystemOne) {
     test::TempFolder temp;
     const QString system = Paths::Join(Paths::ConfigDirs().first(), QStringLiteral("Kestrane/Zarpine.ini"));
-    temp.Write(system.mid(temp.Path().size() + 1), "[Software\\Kestrane\\Zarpine]\nDat Path=/system/sticker.dat\n");
+    temp.Write(system.mid(temp.Path().size() + 1),
+               "[Software\\Kestrane\\Zarpine]\nDat Path=/system/sticker.dat\n");
     IniRegistry registry;
     EXPECT_EQ(registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue),
               QStringLiteral("/system/sticker.dat"));
 
     ASSERT_TRUE(QFile::remove(system));
     EXPECT_FALSE(registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue));
-    ASSERT_TRUE(registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, QStringLiteral("/u/s.dat")));
+    ASSERT_TRUE(
+        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, QStringLiteral("/u/s.dat")));
     EXPECT_EQ(IniRegistry::MachineFile(), IniRegistry::PerUserMachineFile());
-    EXPECT_EQ(registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue), QStringLiteral("/u/s.dat"));
+    EXPECT_EQ(registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue),
+              QStringLiteral("/u/s.dat"));
 }
 
 TEST(IniRegistry, ValuesLongerThan255BytesCannotBeRead) {
@@ -47,6 +50,7 @@ TEST(IniRegistry, AutostartValuesAreDesktopEntries) {
     EXPECT_TRUE(registry.DeleteValue(RegistryScope::User, kRunKey, QStringLiteral("Zarpine")));
     EXPECT_FALSE(QFile::exists(entry));
     // A value name cannot reach outside the autostart folder.
-    EXPECT_TRUE(IniRegistry::AutostartFile(QStringLiteral("../../x")).contains(QStringLiteral("/autostart/")));
+    EXPECT_TRUE(
+        IniRegistry::AutostartFile(QStringLiteral("../../x")).contains(QStringLiteral("/autostart/")));
     EXPECT_FALSE(IniRegistry::AutostartFile(QStringLiteral("../../x")).contains(QStringLiteral("/../")));
 }

@@ -55,10 +55,12 @@ TEST(NoteArrangement, MinimizeAllFillsRowsAndTakesTheTenthCandidateOnATinyScreen
 TEST(RandomNoteColors, TitleIsNeverWhiteAndFontsContrast) {
     std::mt19937 engine(7);
     for (int i = 0; i < 2000; ++i) {
-        const NoteColors c = RandomNoteColors::Make([&engine] { return static_cast<int>(engine() & 0x7fffffff); });
+        const NoteColors c =
+            RandomNoteColors::Make([&engine] { return static_cast<int>(engine() & 0x7fffffff); });
         EXPECT_NE(c.titleBackColor, RandomNoteColors::Rgb(255, 255, 255));
         const int v = static_cast<int>(c.titleBackColor & 0xff);
-        const int sum = v + static_cast<int>((c.titleBackColor >> 8) & 0xff) + static_cast<int>(c.titleBackColor >> 16);
+        const int sum =
+            v + static_cast<int>((c.titleBackColor >> 8) & 0xff) + static_cast<int>(c.titleBackColor >> 16);
         EXPECT_EQ(c.titleFontColor, sum > 333 ? 0u : 0xffffffu);
     }
 }

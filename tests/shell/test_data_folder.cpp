@@ -51,9 +51,9 @@ TEST(DataFolder, VersionLines) {
         {"###9.2###1###", "9.2", "1"},
         {"  ###9.2###1###\r\n", "9.2", "1"},
         {"###8.0###x###", "8.0", "x"},
-        {"##9.2###1###", "unknown", "-"},   // does not begin with ###
-        {"###9.2###1##", "unknown", "-"},   // does not end with ###
-        {"###9###1###", "unknown", "-"},    // 11 characters: too short
+        {"##9.2###1###", "unknown", "-"}, // does not begin with ###
+        {"###9.2###1##", "unknown", "-"}, // does not end with ###
+        {"###9###1###", "unknown", "-"},  // 11 characters: too short
         {"", "unknown", "-"},
         {"###../../x###1###", "unknown", "-"}, // a name piece may not leave the folder
         {QByteArray("\x00\xff\xfe garbage", 11), "unknown", "-"},
@@ -99,9 +99,11 @@ TEST(DataFolder, SharedDatabaseWhenDatabaseIsZero) {
         MemoryRegistry registry;
         const QString shared = temp.File(QStringLiteral("shared"));
         QDir().mkpath(shared);
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, shared + QStringLiteral("/sticker.dat"));
+        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                             shared + QStringLiteral("/sticker.dat"));
         if (c.database)
-            registry.WriteString(RegistryScope::Machine, kZarpineVersionKey, kDatabaseValue, QString::fromUtf8(c.database));
+            registry.WriteString(RegistryScope::Machine, kZarpineVersionKey, kDatabaseValue,
+                                 QString::fromUtf8(c.database));
         DataFolder folder(registry);
         ASSERT_NE(folder.PrepareDataFolder(), DataFolder::Result::Failure);
         EXPECT_EQ(folder.dataFolder, c.shared ? shared : UserFolder()) << c.database;

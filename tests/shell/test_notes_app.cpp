@@ -18,7 +18,8 @@ using namespace zarpine;
 namespace {
 
 void Install(MemoryRegistry& registry, const test::TempFolder& temp) {
-    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, temp.File(QStringLiteral("sticker.dat")));
+    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                         temp.File(QStringLiteral("sticker.dat")));
 }
 
 } // namespace
@@ -33,7 +34,8 @@ TEST(NotesApp, MissingInstallationEndsWithItsMessage) {
     EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Incorrect installation. You should reinstall the program"));
+    EXPECT_EQ(boxes.Shown()[0].text,
+              QStringLiteral("Incorrect installation. You should reinstall the program"));
     EXPECT_EQ(app.TrayWindow(), nullptr);
 }
 
@@ -58,7 +60,8 @@ TEST(NotesApp, StartUpFailureSaysInitializationError) {
     MemoryRegistry registry;
     Install(registry, temp);
     // A version file that is a folder cannot be opened.
-    QDir().mkpath(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Kestrane/Zrp/version.dat")));
+    QDir().mkpath(
+        QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("Kestrane/Zrp/version.dat")));
     CNotesDatabase db;
     CNotesApp app(registry, db);
     app.SetReceiving(false);

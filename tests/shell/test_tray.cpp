@@ -15,12 +15,12 @@
 #include "support/TempFolder.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QTimer>
 #include <QApplication>
-#include <QStyleOptionMenuItem>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ namespace {
 class TrayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, temp.File(QStringLiteral("s.dat")));
+        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                             temp.File(QStringLiteral("s.dat")));
         tray = std::make_unique<CTrayWnd>(registry, db);
         tray->SetReceiving(false);
         ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
@@ -64,7 +65,8 @@ protected:
 TEST_F(TrayTest, MenuWithoutNotes) {
     tray->PrepareTrayMenu();
     EXPECT_TRUE(tray->Menu()->GotoPopup()->actions().isEmpty());
-    EXPECT_EQ(Texts(tray->Menu()->ShowHidePopup()), (QStringList{QStringLiteral("Show all\t"), QStringLiteral("Hide all\t")}));
+    EXPECT_EQ(Texts(tray->Menu()->ShowHidePopup()),
+              (QStringList{QStringLiteral("Show all\t"), QStringLiteral("Hide all\t")}));
     EXPECT_EQ(tray->Menu()->ItemOf(310)->text, QStringLiteral("Exit   -   "));
     EXPECT_EQ(tray->Menu()->ItemOf(308)->text, QStringLiteral("Help   -   "));
     EXPECT_TRUE(tray->Menu()->Items().front().header);
@@ -105,7 +107,8 @@ TEST_F(TrayTest, MaxNotesCountsOnlyNotesOutsideTheBin) {
     EXPECT_EQ(tray->NoteThreads().size(), 1u);
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Attention"));
-    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
+    EXPECT_EQ(boxes.Shown()[0].text,
+              QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
 
     // Deleting with the bin on moves the note there; it no longer counts.
     SendMessage(tray.get(), tray::kMsgDeleteNoteId, static_cast<WParam>(tray->NoteThreads()[0]->Nid()), 0);
@@ -119,7 +122,9 @@ TEST_F(TrayTest, MessagesForUnknownNotesSayWhat) {
     for (unsigned msg : {tray::kMsgShowNote, tray::kMsgHideNote, tray::kMsgDeleteNoteId}) {
         boxes.Clear();
         SendMessage(tray.get(), msg, 4711, 0);
-        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Unable to find address of Note in threads list")}) << msg;
+        ASSERT_EQ(boxes.Texts(),
+                  QStringList{QStringLiteral("Unable to find address of Note in threads list")})
+            << msg;
         EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
     }
 }
@@ -155,7 +160,8 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     test::TempFolder temp;
     ScriptedMessages boxes;
     MemoryRegistry registry;
-    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, temp.File(QStringLiteral("s.dat")));
+    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                         temp.File(QStringLiteral("s.dat")));
     int shown = 0;
     int hidden = 0;
     int huge = 0;
@@ -236,7 +242,8 @@ TEST(TrayMenuStyle, EntrySizes) {
         const QSize size = style.sizeFromContents(QStyle::CT_MenuItem, &item, QSize(), nullptr);
         EXPECT_EQ(size.height(), c.height) << c.text.toStdString();
         const int text = QFontMetrics(item.font).horizontalAdvance(c.text);
-        EXPECT_EQ(size.width(), 20 + 25 + std::max(100, text) + TrayMenuStyle::kTextPadding) << c.text.toStdString();
+        EXPECT_EQ(size.width(), 20 + 25 + std::max(100, text) + TrayMenuStyle::kTextPadding)
+            << c.text.toStdString();
     }
 }
 

@@ -55,7 +55,8 @@ TEST(Boxes, QuestionBoxAnswersNoOnEnter) {
 }
 
 TEST(Boxes, QuestionBoxYesAccepts) {
-    CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Sure?"), kIconQuestion);
+    CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Sure?"),
+                   kIconQuestion);
     QTimer::singleShot(0, &box, [&box] { box.YesButton()->click(); });
     EXPECT_EQ(box.exec(), QDialog::Accepted);
 }

@@ -23,7 +23,8 @@ QStringList FirstColumn(const CCustomList& list) {
 } // namespace
 
 TEST(CustomList, RowsFindTheirRecordByPositionAfterSorting) {
-    const std::vector<Record> records{{QStringLiteral("bob"), 10}, {QStringLiteral("Al"), 100}, {QStringLiteral("cy"), 9}};
+    const std::vector<Record> records{
+        {QStringLiteral("bob"), 10}, {QStringLiteral("Al"), 100}, {QStringLiteral("cy"), 9}};
     CCustomList list;
     list.setHeaderLabels({QStringLiteral("#"), QStringLiteral("Login"), QStringLiteral("Max")});
     list.InitTips();
@@ -38,9 +39,11 @@ TEST(CustomList, RowsFindTheirRecordByPositionAfterSorting) {
     });
 
     list.SortByColumn(2); // the first click sorts descending
-    EXPECT_EQ(FirstColumn(list), (QStringList{QStringLiteral("Al"), QStringLiteral("bob"), QStringLiteral("cy")}));
+    EXPECT_EQ(FirstColumn(list),
+              (QStringList{QStringLiteral("Al"), QStringLiteral("bob"), QStringLiteral("cy")}));
     list.SortByColumn(2); // and the next reverses
-    EXPECT_EQ(FirstColumn(list), (QStringList{QStringLiteral("cy"), QStringLiteral("bob"), QStringLiteral("Al")}));
+    EXPECT_EQ(FirstColumn(list),
+              (QStringList{QStringLiteral("cy"), QStringLiteral("bob"), QStringLiteral("Al")}));
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
         const int position = CCustomList::PositionOf(list.topLevelItem(i));
         EXPECT_EQ(records[position].login, list.topLevelItem(i)->text(1));
@@ -50,5 +53,6 @@ TEST(CustomList, RowsFindTheirRecordByPositionAfterSorting) {
     for (int i = 0; i < static_cast<int>(records.size()); ++i)
         list.AddRow(i, {records[i].login, QString::number(records[i].maxNotes)});
     list.SortAgain();
-    EXPECT_EQ(FirstColumn(list), (QStringList{QStringLiteral("cy"), QStringLiteral("bob"), QStringLiteral("Al")}));
+    EXPECT_EQ(FirstColumn(list),
+              (QStringList{QStringLiteral("cy"), QStringLiteral("bob"), QStringLiteral("Al")}));
 }
