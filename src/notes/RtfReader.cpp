@@ -9,7 +9,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
