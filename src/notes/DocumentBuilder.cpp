@@ -37,14 +37,18 @@ void DocumentBuilder::AddParagraph(const QTextBlockFormat& format, int charForma
         return;
     }
     // The new paragraph mark goes before the document's closing one.
-    priv->insertBlock(priv->length() - 1, priv->formatCollection()->indexForFormat(format), charFormatIndex);
+    Q_ASSERT(end == priv->length() - 1);
+    priv->insertBlock(end, priv->formatCollection()->indexForFormat(format), charFormatIndex);
+    ++end;
 }
 
 void DocumentBuilder::AddText(std::u16string_view text, int charFormatIndex) {
     // The document copies the characters into its own buffer.
     const QString chars = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
                                                static_cast<qsizetype>(text.size()));
-    priv->insert(priv->length() - 1, chars, charFormatIndex);
+    Q_ASSERT(end == priv->length() - 1);
+    priv->insert(end, chars, charFormatIndex);
+    end += static_cast<int>(chars.size());
 }
 
 QTextList* DocumentBuilder::CreateList(const QTextListFormat& format) {

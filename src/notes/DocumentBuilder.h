@@ -40,6 +40,9 @@ private:
     QTextDocument& doc;
     QTextDocumentPrivate* priv;
     bool firstParagraph = true;
+    // Where text goes: before the closing paragraph mark. Kept here, as the
+    // piece table finds its length only by walking its tree.
+    int end = 0;
 };
 
 } // namespace zarpine::notes
