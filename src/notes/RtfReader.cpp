@@ -382,6 +382,11 @@ int Clamp(std::int64_t v, int lo, int hi) {
     return static_cast<int>(std::clamp<std::int64_t>(v, lo, hi));
 }
 
+// A font size in half points as a control word gives it; 1638 points at most.
+int HalfPoints(int value, int otherwise) {
+    return value > 0 ? std::min(value, 3276) : otherwise;
+}
+
 ListKind KindFromNfc(int nfc) {
     switch (nfc) {
     case 0:
@@ -852,7 +857,7 @@ private:
             return;
         }
         case Kw::Fs:
-            g.chr.halfPoints = value > 0 ? std::min(value, 3276) : rtf::kDefaultHalfPoints;
+            g.chr.halfPoints = HalfPoints(value, rtf::kDefaultHalfPoints);
             return;
         case Kw::B:
             g.chr.bold = param1 != 0;
@@ -900,7 +905,7 @@ private:
             return;
         case Kw::Afs:
             if (g.associated)
-                g.assoc.halfPoints = value > 0 ? std::min(value, 3276) : -1;
+                g.assoc.halfPoints = HalfPoints(value, -1);
             return;
         case Kw::Ab:
             if (g.associated)
