@@ -209,6 +209,9 @@ private:
         }
     }
 
+    // The levels a list has in the list table: down to its own, nine at most.
+    static int TableLevels(const QTextListFormat& lf) { return std::clamp(lf.indent(), 1, 9); }
+
     static int StartOf(const QTextListFormat& lf) {
         return lf.hasProperty(rtf::kListStartProperty) ? lf.intProperty(rtf::kListStartProperty) : 1;
     }
@@ -224,7 +227,7 @@ private:
         for (std::size_t i = 0; i < lists_.size(); ++i) {
             const QTextListFormat lf = lists_[i]->format();
             const int nfc = LevelNfc(lf.style());
-            const int levels = std::clamp(lf.indent(), 1, 9);
+            const int levels = TableLevels(lf);
             AppendInt("{\\list\\listtemplateid", static_cast<int>(i) + 1);
             if (levels == 1)
                 out_ += "\\listsimple1";
@@ -300,7 +303,7 @@ private:
         if (list != nullptr) {
             WriteListMarker(block, list);
             AppendInt("\\ls", listNumbers_.at(list));
-            if (const int level = std::clamp(list->format().indent(), 1, 9) - 1; level > 0)
+            if (const int level = TableLevels(list->format()) - 1; level > 0)
                 AppendInt("\\ilvl", level);
         }
         const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
