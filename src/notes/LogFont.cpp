@@ -1,6 +1,7 @@
 #include "notes/LogFont.h"
 
 #include "notes/CodePage.h"
+#include "notes/RtfFormat.h"
 
 #include <QStringDecoder>
 
@@ -62,6 +63,10 @@ int LogFont::HeightToTwips(std::int32_t height, int dpiY) {
     return static_cast<int>(std::llabs(std::int64_t{height} * 1440 / dpiY));
 }
 
+double LogFont::ShownPoints(int twips) {
+    return rtf::HalfPoints(twips / 20.0) / 2.0;
+}
+
 int LogFont::TwipsToWholePoints(int twips) {
     const int whole = twips / 20;
     const int rest = twips % 20; // twentieths of a point
@@ -99,7 +104,7 @@ QTextCharFormat LogFont::ToCharFormat(const FontRecord& font, int dpiY) {
         format.setFontFamilies({face});
     const int twips = HeightToTwips(font.Height(), dpiY);
     if (twips > 0)
-        format.setFontPointSize(twips / 20.0);
+        format.setFontPointSize(ShownPoints(twips));
     const int weight = font.Weight() > 0 ? std::clamp(font.Weight(), 1, 1000) : kWeightNormal;
     format.setFontWeight(weight);
     format.setFontItalic(font.Italic() != 0);
@@ -147,7 +152,7 @@ QFont LogFont::ToQFont(const FontRecord& font, int dpiY) {
         qfont.setFamilies({face});
     const int twips = HeightToTwips(font.Height(), dpiY);
     if (twips > 0)
-        qfont.setPointSizeF(twips / 20.0);
+        qfont.setPointSizeF(ShownPoints(twips));
     qfont.setWeight(
         static_cast<QFont::Weight>(font.Weight() > 0 ? std::clamp(font.Weight(), 1, 1000) : kWeightNormal));
     qfont.setItalic(font.Italic() != 0);

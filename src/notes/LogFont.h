@@ -20,6 +20,10 @@ public:
     static int HeightToTwips(std::int32_t height, int dpiY);
     // Points from twips, rounded up only when the fraction exceeds one half.
     static int TwipsToWholePoints(int twips);
+    // The point size a font record's twips are shown at: the size the body
+    // keeps once stored, so typed text never shows smaller than it will load
+    // (a 10-point font record gives 195 twips, shown and kept as 10 points).
+    static double ShownPoints(int twips);
     // −MulDiv(points, dpiY, 72): the record height of a size in points.
     static std::int32_t PointsToHeight(int points, int dpiY);
 

@@ -2,6 +2,9 @@
 
 #include <QTextFormat>
 
+#include <algorithm>
+#include <cmath>
+
 // What the RTF reader and writer agree on about how a body is kept in a QTextDocument.
 namespace zarpine::notes::rtf {
 
@@ -12,6 +15,12 @@ inline constexpr int kListIndentTwips = 360;
 inline constexpr double kListIndentPixels = kListIndentTwips / kTwipsPerPixel;
 // RTF's own default size (\fs24) when a document names none.
 inline constexpr int kDefaultHalfPoints = 24;
+// Sizes are kept in half points. Ties go to the even half point, so sizes that
+// came through a font record's pixel height (9.75 from 10, 20.25 from 20)
+// return to their whole points.
+inline int HalfPoints(double points) {
+    return std::max(1, static_cast<int>(std::nearbyint(points * 2)));
+}
 // Adding a paragraph to a Qt list costs time in proportion to the list's length,
 // and so does laying out each of its items: longer runs of list paragraphs are
 // split into several lists of this many, so a body that is one long list still

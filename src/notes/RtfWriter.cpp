@@ -86,9 +86,7 @@ private:
             points = doc_.defaultFont().pointSizeF();
         if (points <= 0)
             return rtf::kDefaultHalfPoints;
-        // Ties go to the even half-point, so sizes that came through a font record's
-        // pixel height (9.75 from 10, 20.25 from 20) return to their whole points.
-        return std::max(1, static_cast<int>(std::nearbyint(points * 2)));
+        return rtf::HalfPoints(points);
     }
 
     // A font name as written in the table: code page 1252, '?' for what it lacks,

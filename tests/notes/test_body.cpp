@@ -210,8 +210,26 @@ TEST_F(BodyTest, TypingElsewhereContinuesTheTextBefore) {
     EXPECT_EQ(QFont::Bold, typed.fontWeight());
     EXPECT_EQ(QColor(255, 0, 0), typed.foreground().color());
     EXPECT_EQ(QStringLiteral("Arial"), typed.fontFamilies().toStringList().value(0));
-    // 10 points make a 13-pixel font record at 96 dots per inch, which gives 195 twips back.
-    EXPECT_DOUBLE_EQ(body.DpiY() == 96 ? 9.75 : typed.fontPointSize(), typed.fontPointSize());
+    EXPECT_DOUBLE_EQ(10.0, typed.fontPointSize());
+}
+
+// A font record holds whole pixels: 10 points come back as 195 twips at 96 dots per
+// inch. Typed text shows at the size the stored body gives the text around it.
+TEST_F(BodyTest, TypedTextTakesTheSizeOfTheStoredTextAroundIt) {
+    for (const int points : {7, 8, 9, 10, 11, 12, 13, 14, 16, 20, 22, 26, 28, 36}) {
+        owner.bodyFont.SetHeight(-static_cast<std::int32_t>(std::lround(points * body.DpiY() / 72.0)));
+        body.LoadBody("");
+        body.SetTypingFormat();
+        Type(QStringLiteral("abc"));
+        body.LoadBody(body.StoreBody());
+        EXPECT_DOUBLE_EQ(points, FormatOfChar(1).fontPointSize()) << points;
+        Select(0, 0);
+        Type(QStringLiteral("s"));
+        Select(2, 2);
+        Type(QStringLiteral("m"));
+        EXPECT_DOUBLE_EQ(points, FormatOfChar(0).fontPointSize()) << points << " at the start";
+        EXPECT_DOUBLE_EQ(points, FormatOfChar(2).fontPointSize()) << points << " in the middle";
+    }
 }
 
 TEST_F(BodyTest, ControlAndAltGrCharactersLeaveTheTypingFormat) {

@@ -60,7 +60,7 @@ TEST(LogFont, SelectionFormatBecomesARecordFromZeroBytes) {
 
     const QTextCharFormat back = LogFont::ToCharFormat(font, 96);
     EXPECT_EQ(QStringList{QStringLiteral("Courier New")}, back.fontFamilies().toStringList());
-    EXPECT_DOUBLE_EQ(9.75, back.fontPointSize()); // 195 twips
+    EXPECT_DOUBLE_EQ(10.0, back.fontPointSize()); // 195 twips, shown as the stored body keeps them
     EXPECT_EQ(700, back.fontWeight());
     EXPECT_TRUE(back.fontItalic());
     EXPECT_FALSE(back.fontUnderline());
@@ -78,7 +78,7 @@ TEST(LogFont, QFontRoundTripKeepsTheOtherFields) {
     EXPECT_EQ(base.Quality(), record.Quality());
     const QFont back = LogFont::ToQFont(record, 96);
     EXPECT_EQ(QStringLiteral("Liberation Sans"), back.families().value(0));
-    EXPECT_DOUBLE_EQ(14.25, back.pointSizeF()); // 19 × 1440 / 96 = 285 twips
+    EXPECT_DOUBLE_EQ(14.0, back.pointSizeF()); // 19 × 1440 / 96 = 285 twips, kept as 14 points
     EXPECT_TRUE(back.underline());
 }
 
