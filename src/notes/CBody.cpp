@@ -237,9 +237,71 @@ void CBody::ApplyTypingFormat(const QKeyEvent&) {
         SetSelectionColor(owner.BodyFontColor());
         SetSelectionFont(owner.BodyFont());
     }
+    if (pendingPosition == s && s == e)
+        mergeCurrentCharFormat(pendingEffects);
+    pendingEffects = QTextCharFormat();
+    pendingPosition = -1;
+}
+
+// The keys of the rich-edit control: character effects toggle on the
+// selection (or the typing format), paragraphs take an alignment, Ctrl+Y redoes.
+bool CBody::RichEditKey(const QKeyEvent& event) {
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier |
+                              Qt::MetaModifier)) != Qt::ControlModifier ||
+        isReadOnly())
+        return false;
+    // A selection toggles by its first character; the caret by what it would type.
+    const QTextCursor cursor = textCursor();
+    QTextCharFormat current;
+    if (cursor.hasSelection()) {
+        current = FormatAt(cursor.selectionStart() + 1);
+    } else {
+        current = FormatAt(cursor.position());
+        if (pendingPosition == cursor.position())
+            current.merge(pendingEffects);
+    }
+    QTextCharFormat change;
+    switch (event.key()) {
+    case Qt::Key_B:
+        change.setFontWeight(current.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        break;
+    case Qt::Key_I:
+        change.setFontItalic(!current.fontItalic());
+        break;
+    case Qt::Key_U:
+        change.setFontUnderline(!current.fontUnderline());
+        break;
+    case Qt::Key_Y:
+        redo();
+        return true;
+    case Qt::Key_L:
+    case Qt::Key_E:
+    case Qt::Key_R: {
+        QTextBlockFormat alignment;
+        alignment.setAlignment(event.key() == Qt::Key_L   ? Qt::AlignLeft
+                               : event.key() == Qt::Key_E ? Qt::AlignHCenter
+                                                          : Qt::AlignRight);
+        textCursor().mergeBlockFormat(alignment);
+        return true;
+    }
+    default:
+        return false;
+    }
+    mergeCurrentCharFormat(change);
+    if (!textCursor().hasSelection()) {
+        // At the caret the effect waits for the next character typed here.
+        pendingEffects.merge(change);
+        pendingPosition = textCursor().position();
+    }
+    return true;
 }
 
 void CBody::keyPressEvent(QKeyEvent* event) {
+    if (RichEditKey(*event)) {
+        event->accept();
+        owner.RepaintBodyArea();
+        return;
+    }
     const QString text = event->text();
     const bool typed = IsTypedCharacter(*event);
     const bool inserts = typed || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||

@@ -71,6 +71,7 @@ protected:
 private:
     QTextCharFormat FormatAt(int position) const;
     void ApplyTypingFormat(const QKeyEvent& event);
+    bool RichEditKey(const QKeyEvent& event);
     void TrimToLimit(int insertedEnd);
     bool OpenLinkAt(const QPoint& viewportPos);
     void Font();
@@ -86,6 +87,9 @@ private:
     FontRecord selectionFont;
     QString pressedLink;
     bool loading = false;
+    // Effects chosen with a key at an empty selection, for the next character typed there.
+    QTextCharFormat pendingEffects;
+    int pendingPosition = -1;
 };
 
 } // namespace zarpine::notes

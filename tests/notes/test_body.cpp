@@ -232,6 +232,50 @@ TEST_F(BodyTest, TypedTextTakesTheSizeOfTheStoredTextAroundIt) {
     }
 }
 
+TEST_F(BodyTest, RichEditKeysToggleEffectsAlignAndRedo) {
+    body.LoadBody(kBoldRed); // "Bold red plain"
+    const auto key = [this](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::ControlModifier);
+        QApplication::sendEvent(&body, &press);
+    };
+    Select(9, 14); // "plain"
+    key(Qt::Key_B);
+    key(Qt::Key_I);
+    key(Qt::Key_U);
+    EXPECT_EQ(QFont::Bold, FormatOfChar(10).fontWeight());
+    EXPECT_TRUE(FormatOfChar(10).fontItalic());
+    EXPECT_TRUE(FormatOfChar(10).fontUnderline());
+    EXPECT_FALSE(FormatOfChar(8).fontItalic()) << "outside the selection";
+    key(Qt::Key_B);
+    EXPECT_EQ(QFont::Normal, FormatOfChar(10).fontWeight()) << "a second Ctrl+B takes bold off";
+
+    // At the caret the effect holds for what is typed next, against the text before it.
+    Select(14, 14);
+    key(Qt::Key_U);
+    key(Qt::Key_U);
+    key(Qt::Key_I);
+    Type(QStringLiteral("zz"));
+    EXPECT_EQ(QStringLiteral("Bold red plainzz"), body.toPlainText());
+    EXPECT_FALSE(FormatOfChar(14).fontItalic()) << "Ctrl+I took italic off";
+    EXPECT_TRUE(FormatOfChar(14).fontUnderline()) << "two Ctrl+U leave the underline";
+    EXPECT_FALSE(FormatOfChar(15).fontItalic());
+
+    for (const auto& [k, alignment] :
+         {std::pair{Qt::Key_E, Qt::AlignHCenter}, std::pair{Qt::Key_R, Qt::AlignRight},
+          std::pair{Qt::Key_L, Qt::AlignLeft}}) {
+        key(k);
+        EXPECT_EQ(alignment,
+                  body.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask)
+            << k;
+    }
+
+    Type(QStringLiteral("q"));
+    body.undo();
+    EXPECT_FALSE(body.toPlainText().endsWith(QLatin1Char('q')));
+    key(Qt::Key_Y);
+    EXPECT_TRUE(body.toPlainText().endsWith(QLatin1Char('q')));
+}
+
 TEST_F(BodyTest, ControlAndAltGrCharactersLeaveTheTypingFormat) {
     struct Case {
         const char* what;
