@@ -32,6 +32,8 @@
 #include <QTimerEvent>
 #include <QWindow>
 
+#include <cmath>
+
 namespace zarpine {
 
 using notes::NoteGeometry;
@@ -553,8 +555,12 @@ void CNote::FitToBody() {
     int lines = 0;
     for (QTextBlock block = body->document()->begin(); block.isValid(); block = block.next())
         lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+    // What the text needs is its laid-out height plus whatever of the window
+    // below the title is not the body's viewport (the frame).
+    const int around = height() - titleHeight - body->viewport()->height();
+    const int laidOut = static_cast<int>(std::ceil(body->document()->size().height())) + around;
     const QRect r = NoteGeometry::FitBody(geometry(), titleHeight, lineHeight, lines, PropertyMinHeight(),
-                                          desktop.y(), bottom);
+                                          desktop.y(), bottom, laidOut);
     setGeometry(r);
     LayoutChildren();
 }

@@ -79,8 +79,9 @@ int NoteGeometry::FitTitleWidth(int textWidth, int leftButtonsVisible, int minWi
 }
 
 QRect NoteGeometry::FitBody(const QRect& window, int titleHeight, int lineHeight, int lineCount,
-                            int minHeight, int desktopTop, int availableBottom) {
-    const long long wanted = static_cast<long long>(lineHeight) * (lineCount + 1) + 10;
+                            int minHeight, int desktopTop, int availableBottom, int laidOutHeight) {
+    const long long wanted =
+        std::max<long long>(static_cast<long long>(lineHeight) * (lineCount + 1) + 10, laidOutHeight);
     int text = static_cast<int>(std::min<long long>(wanted, kMaxSize));
     int top = window.y();
     if (text > minHeight - titleHeight) {

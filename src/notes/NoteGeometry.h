@@ -46,9 +46,11 @@ public:
     // "to fit Title": the new width of the window.
     static int FitTitleWidth(int textWidth, int leftButtonsVisible, int minWidth, int currentWidth);
     // "to fit Body": the new window rectangle. availableBottom is the desktop's
-    // client bottom (exclusive), less the attach panel when it is shown.
+    // client bottom (exclusive), less the attach panel when it is shown. The
+    // text takes at least laidOutHeight: lines of larger fonts than the body
+    // font's, and spacing, need more than the line count tells.
     static QRect FitBody(const QRect& window, int titleHeight, int lineHeight, int lineCount, int minHeight,
-                         int desktopTop, int availableBottom);
+                         int desktopTop, int availableBottom, int laidOutHeight = 0);
 
     // Title bar (client coordinates of the title bar of size W x H).
     struct ButtonPlaces {

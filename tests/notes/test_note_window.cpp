@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -638,6 +639,14 @@ TEST_F(NoteWindowTest, SizeCommands) {
     SendMessage(n, notecmd::kFitBody);
     EXPECT_GT(n->height(), 100);
     EXPECT_LE(n->geometry().bottom(), NoteGeometry::CurrentDesktopArea().bottom());
+
+    // Lines in a larger font than the body font's, and paragraph spacing, still fit: nothing scrolls.
+    n->Body()->setHtml(QStringLiteral("<p style='font-size:28pt'>big</p><p style='font-size:28pt'>big</p>"
+                                      "<p style='margin-top:30px'>spaced</p><p>last</p>"));
+    SendMessage(n, notecmd::kMinSize);
+    SendMessage(n, notecmd::kFitBody);
+    QApplication::processEvents();
+    EXPECT_EQ(n->Body()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(NoteWindowTest, TitleEditKeepsTheTextOnEnterOrEscape) {
