@@ -371,13 +371,14 @@ void CNote::SetBodyShown(bool shown, bool save) {
         restoreHeight = r.height();
         setGeometry(r);
     } else {
+        // Read first here too: the title-only limits resize the window, which writes the record.
+        const int storedWidth = db.GetNoteAttributeInt(nid, "width");
         isBody = false;
         titleHeight = NoteGeometry::kTitleOnlyHeight;
         body->hide();
         ApplyTrackLimits();
         const int height = NoteGeometry::kTitleOnlyHeight + 2 * kFrame;
-        QRect r(restoreX, restoreY,
-                std::clamp(db.GetNoteAttributeInt(nid, "width"), minimumWidth(), maximumWidth()), height);
+        QRect r(restoreX, restoreY, std::clamp(storedWidth, minimumWidth(), maximumWidth()), height);
         // A title bar left on a screen that is gone comes back into view too.
         if (moveRule)
             r = NoteGeometry::PullIntoView(r, DesktopArea());

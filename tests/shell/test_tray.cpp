@@ -213,6 +213,14 @@ TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
     }
     const int heightBefore = db.GetNoteAttributeInt(tray->NoteThreads()[1]->Nid(), "height");
     tray->MinimizeAll();
+    const auto minimized = NoteArrangement::MinimizeAll(desktop.size(), 2);
+    ASSERT_TRUE(minimized);
+    for (int i = 0; i < 2; ++i) {
+        const CNote* note = tray->NoteThreads()[static_cast<size_t>(i)]->Note();
+        const QRect expected = (*minimized)[static_cast<size_t>(i)].translated(desktop.topLeft());
+        EXPECT_EQ(note->pos(), expected.topLeft()) << i;
+        EXPECT_EQ(note->width(), expected.width()) << i;
+    }
     const CNote* second = tray->NoteThreads()[1]->Note();
     EXPECT_FALSE(second->isBody);
     EXPECT_EQ(second->height(), second->titleHeight + 6); // the title bar and the sizing border
