@@ -10,6 +10,7 @@
 #include "platform/IRegistry.h"
 #include "platform/NestedLoops.h"
 #include "platform/Services.h"
+#include "platform/Tone.h"
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
 #include "shell/CTrayMenu.h"
@@ -41,6 +42,9 @@ constexpr int kGuestUid = 2;
 constexpr int kAdminUid = 1;
 constexpr int kIconNormal = 201;
 constexpr int kIconHidden = 202;
+// The tone of a received note.
+constexpr int kReceivedToneHz = 500;
+constexpr int kReceivedToneMs = 500;
 const QString kTrayTitle = QStringLiteral("Kestrane Zarpine");
 // Autostart values that the maker's earlier products registered.
 const QString kOldAutostart[] = {QStringLiteral("Kestrane Stickers"), QStringLiteral("Kestrane Notes")};
@@ -568,7 +572,7 @@ void CTrayWnd::StartReceivedNote(int nid, int) {
 }
 
 void CTrayWnd::Beep() {
-    QApplication::beep();
+    Tone::Play(kReceivedToneHz, kReceivedToneMs);
 }
 
 QRect CTrayWnd::DesktopArea() const {
