@@ -12,11 +12,13 @@
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
 #include "shell/CTrayMenu.h"
+#include "shell/DatabaseRecovery.h"
 #include "shell/NoteArrangement.h"
 #include "shell/RandomNoteColors.h"
 #include "shell/TrayCommands.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/DatabaseBackup.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -247,10 +249,12 @@ bool CTrayWnd::LoadDatabases(DataFolder::Result prepared) {
     if (prepared == DataFolder::Result::VersionChanged)
         return db.CreateDefaultNotesDatabase(folder.notesDbPath) &&
                db.CreateDefaultAddressBook(folder.addressBookPath);
-    // The save file is the fall-back; recovery from backups joins here.
-    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true))
+    // The save file is the fall-back, then a backup or a new database.
+    DatabaseRecovery recovery(db, folder.programVersion, modalBusy, this);
+    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true) &&
+        !recovery.RecoverNotesDatabase(folder.notesDbPath))
         return false;
-    return db.LoadAddressBook();
+    return db.LoadAddressBook() || recovery.RecoverAddressBook();
 }
 
 void CTrayWnd::RestartAutoSave() {
@@ -277,9 +281,10 @@ void CTrayWnd::ExitProgram() {
     for (const auto& thread : noteThreads)
         thread->ExitInstance();
     noteThreads.clear();
-    // Backups join here.
-    if (db.IsLoaded())
+    if (db.IsLoaded()) {
+        DatabaseBackup::MakeExitBackups(db, folder.programVersion);
         db.SaveNotesDatabase();
+    }
     Q_EMIT Exited();
     QCoreApplication::quit();
 }

@@ -1,5 +1,6 @@
 #include "storage/FileCipher.h"
 
+#include "platform/DurableFile.h"
 #include "platform/UserMessages.h"
 
 #include <QDir>
@@ -13,10 +14,8 @@
 #include <optional>
 #include <vector>
 
-// The data files must reach the disk before the caller renames them into
-// place, and the cause number of a failed open is shown to the user; Qt's file
-// classes give neither fsync's result nor errno, so this file uses the POSIX
-// calls directly.
+// The cause number of a failed open is shown to the user; Qt's file classes
+// do not give errno, so reading uses the POSIX calls directly.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,35 +183,10 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int Get() const { return fd; }
-    // Closes now; false with errno set when the close reports an error.
-    bool Close() {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing) == 0;
-    }
 
 private:
     int fd;
 };
-
-// Writes all bytes or fails with errno set; a short write is never success.
-bool WriteAll(int fd, const u8* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Reads until size bytes or the end of the file; returns the count, or -1.
 ssize_t ReadFull(int fd, u8* data, std::size_t size) {
@@ -270,39 +244,33 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
     if (!ReportSetup(MakeCipher(keyText, ivText, engine, cipher, iv)))
         return false;
 
-    // O_NONBLOCK changes nothing for a disk file; a pipe named as the file
-    // fails or reads empty instead of hanging the program.
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR));
-    if (file.Get() < 0) {
-        ShowFileError("File open error %1", CauseOf(errno, path));
-        return false;
-    }
-    // An existing file keeps its mode through O_TRUNC; data files are the
-    // owner's alone. Only regular files: a device named as the file keeps its
-    // mode. Where the file system has no modes this may fail: fine.
-    struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
-        (info.st_mode & 07777) != (S_IRUSR | S_IWUSR))
-        (void)::fchmod(file.Get(), S_IRUSR | S_IWUSR);
-
-    auto writeFailed = [&path] {
-        ShowFileError("File write error %1", CauseOf(errno, path));
+    // A new file beside the target, renamed over it once complete: a failure
+    // leaves the old file, and a link or device at the name is never written through.
+    DurableFile file(path);
+    auto failed = [&file, &path](const char* format) {
+        if (file.LastFailure() == DurableFile::Failure::NotRegularFile)
+            ShowNotRegularFile(path);
+        else
+            ShowFileError(format, CauseOf(file.Error(), path));
         return false;
     };
+    if (!file.Open())
+        return failed("File open error %1");
     std::vector<u8> chunk(std::min(kChunkBytes, text.size() + kBlock));
     for (std::size_t offset = 0; offset < text.size(); offset += kChunkBytes) {
         const std::size_t size = EncryptChunk(*cipher, iv, text, offset, chunk.data());
-        if (!WriteAll(file.Get(), chunk.data(), size))
-            return writeFailed();
+        if (!file.Write(chunk.data(), size))
+            return failed("File write error %1");
     }
-    // EINVAL: the file cannot be synced (not a disk file); nothing to wait for.
-    if (::fsync(file.Get()) != 0 && errno != EINVAL)
-        return writeFailed();
-    if (!file.Close())
-        return writeFailed();
+    if (!file.Commit())
+        return failed("File write error %1");
     return true;
+}
+
+void FileCipher::ShowNotRegularFile(const QString& path) {
+    UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
+                              QStringLiteral("%1 is not a regular file; it was not written.").arg(path),
+                              kIconExclamation);
 }
 
 bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {

@@ -336,7 +336,7 @@ TEST_F(FileCipherTest, APipeNamedAsTheFileDoesNotHang) {
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     FileCipher cipher;
     EXPECT_FALSE(cipher.EncryptTextToFile(path, "x"));
-    EXPECT_EQ(OnlyBox(), "Error||File open error 1");
+    EXPECT_EQ(OnlyBox(), "Error||" + path.toStdString() + " is not a regular file; it was not written.");
     std::string text = "stale";
     EXPECT_TRUE(cipher.DecryptFileToText(path, text));
     EXPECT_EQ(text, "");
