@@ -7,6 +7,7 @@
 #include "storage/CNotesDatabase.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 namespace zarpine {
 
