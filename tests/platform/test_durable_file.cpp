@@ -1,5 +1,6 @@
 #include "platform/DurableFile.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -7,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,19 +107,15 @@ TEST(DurableFile, APipeAsTheSourceOfACopyFailsAtOnce) {
 TEST(DurableFile, AFailedWriteLeavesTheOldFile) {
     TempFolder folder;
     const QString target = folder.Write(QStringLiteral("data.dat"), "old");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     {
         DurableFile file(target);
-        const bool opened = file.Open();
-        const bool written = file.Write(std::string(1000, 'x').data(), 1000);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-
+        bool opened = false;
+        bool written = true;
+        {
+            const test::FileSizeLimit limit(100);
+            opened = file.Open();
+            written = file.Write(std::string(1000, 'x').data(), 1000);
+        }
         EXPECT_TRUE(opened);
         EXPECT_FALSE(written);
         EXPECT_EQ(file.Error(), EFBIG);

@@ -3,6 +3,7 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/Paths.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace zarpine;
@@ -143,15 +142,11 @@ TEST(DataFolder, TheVersionFileHoldsTheOldLineOrTheNewOne) {
     const QString rel = UserFolder().mid(temp.Path().size() + 1);
     temp.Write(rel + QStringLiteral("/version.dat"), "###9.2###1###");
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 5;
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = folder.WriteVersionFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(5);
+        written = folder.WriteVersionFile();
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(test::TempFolder::Read(folder.versionFilePath), QByteArray("###9.2###1###"));
 
