@@ -1,5 +1,7 @@
 #include "platform/DurableFile.h"
 
+#include "platform/FileReader.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -37,6 +39,17 @@ int KindOf(const QByteArray& path) {
         return 1;
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return -1;
+}
+
+// 0 when something may take the path's place: nothing is there, or a regular
+// file this process may write; else why not (EINVAL: not a regular file).
+int TargetProblem(const QByteArray& path) {
+    if (KindOf(path) < 0)
+        return errno;
+    // A file made read-only stays as it is, as it would if written in place.
+    if (::access(path.constData(), W_OK) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
 }
 
 bool SyncPath(const QByteArray& path, int flags) {
@@ -78,12 +91,18 @@ bool DurableFile::Fail(Failure kind, int code) {
     return false;
 }
 
+bool DurableFile::CheckTarget() {
+    const int problem = TargetProblem(target);
+    if (problem == 0)
+        return true;
+    return Fail(problem == EINVAL ? Failure::NotRegularFile : Failure::System, problem);
+}
+
 bool DurableFile::Open() {
     if (fd >= 0 || !temporary.isEmpty())
         return Fail(Failure::System, EBUSY);
-    const int kind = KindOf(target);
-    if (kind < 0)
-        return errno == EINVAL ? Fail(Failure::NotRegularFile, EINVAL) : Fail(Failure::System, errno);
+    if (!CheckTarget())
+        return false;
     const QFileInfo info(QFile::decodeName(target));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray stem = QFile::encodeName(info.fileName()).left(kMaxNameStem);
@@ -135,8 +154,8 @@ bool DurableFile::Commit(Existing existing) {
     if (!closed)
         return Fail(Failure::System, closeError);
     // Checked again: the name may have changed hands while the file was written.
-    if (KindOf(target) < 0)
-        return errno == EINVAL ? Fail(Failure::NotRegularFile, EINVAL) : Fail(Failure::System, errno);
+    if (!CheckTarget())
+        return false;
     const bool moved = existing == Existing::Keep
                            ? RenameNoReplace(temporary, target)
                            : std::rename(temporary.constData(), target.constData()) == 0;
@@ -155,33 +174,27 @@ bool DurableFile::WriteWhole(const QString& path, const QByteArray& bytes, Exist
 }
 
 bool DurableFile::Copy(const QString& from, const QString& to, Existing existing) {
-    // O_NONBLOCK: a pipe given as the source fails below instead of hanging.
-    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (source < 0)
+    // Only a regular file: a pipe or a device named as the source is no data file.
+    FileReader source(from);
+    if (!source.IsRegular())
         return false;
-    struct stat info {};
-    bool ok = ::fstat(source, &info) == 0 && S_ISREG(info.st_mode);
     DurableFile file(to);
-    ok = ok && file.Open();
+    if (!file.Open())
+        return false;
     std::string chunk(kCopyChunk, '\0');
-    while (ok) {
-        const ssize_t got = ::read(source, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        ok = file.Write(chunk.data(), static_cast<std::size_t>(got));
+    for (;;) {
+        const std::int64_t got = source.Read(chunk.data(), chunk.size());
+        if (got < 0 || !file.Write(chunk.data(), static_cast<std::size_t>(got)))
+            return false;
+        if (static_cast<std::size_t>(got) < chunk.size())
+            return file.Commit(existing);
     }
-    ::close(source);
-    return ok && file.Commit(existing);
 }
 
 bool DurableFile::Replace(const QString& from, const QString& to) {
     const QByteArray src = QFile::encodeName(from);
     const QByteArray dst = QFile::encodeName(to);
-    if (KindOf(src) != 1 || KindOf(dst) < 0)
+    if (KindOf(src) != 1 || TargetProblem(dst) != 0)
         return false;
     if (std::rename(src.constData(), dst.constData()) != 0)
         return false;

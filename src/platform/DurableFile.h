@@ -12,7 +12,8 @@ namespace zarpine {
 // is written whole, synced and renamed over the target, and the folder entry
 // is synced. A crash leaves the old file or the new one, never half a file,
 // and nothing another user planted at the target's name is ever written
-// through. A target that exists and is not a regular file is refused.
+// through. A target that exists and is not a regular file is refused, and so
+// is a file this process may not write.
 //
 //   DurableFile file(path);
 //   if (!file.Open() || !file.Write(data, size) || !file.Commit()) ...file.Error()...
@@ -54,6 +55,7 @@ public:
 
 private:
     bool Fail(Failure kind, int code);
+    bool CheckTarget();
 
     QByteArray target;
     QByteArray temporary;

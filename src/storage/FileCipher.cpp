@@ -1,6 +1,7 @@
 #include "storage/FileCipher.h"
 
 #include "platform/DurableFile.h"
+#include "platform/FileReader.h"
 #include "platform/UserMessages.h"
 
 #include <QDir>
@@ -13,12 +14,6 @@
 #include <new>
 #include <optional>
 #include <vector>
-
-// The cause number of a failed open is shown to the user; Qt's file classes
-// do not give errno, so reading uses the POSIX calls directly.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarpine {
 
@@ -172,39 +167,6 @@ std::size_t EncryptChunk(const Rijndael256& cipher, const u8* iv, const std::str
     return padded;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
-
-// Reads until size bytes or the end of the file; returns the count, or -1.
-ssize_t ReadFull(int fd, u8* data, std::size_t size) {
-    std::size_t total = 0;
-    while (total < size) {
-        const ssize_t got = ::read(fd, data + total, size - total);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(total);
-}
-
 } // namespace
 
 FileCipher::FileCipher() {
@@ -275,13 +237,9 @@ void FileCipher::ShowNotRegularFile(const QString& path) {
 
 bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
     text.clear();
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode))
-        errno = EISDIR;
-    if (file.Get() < 0 || S_ISDIR(info.st_mode)) {
-        ShowFileError("File open error %1", CauseOf(errno, path));
+    FileReader file(path);
+    if (!file.IsOpen()) {
+        ShowFileError("File open error %1", CauseOf(file.Error(), path));
         return false;
     }
 
@@ -291,19 +249,19 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
         return false;
 
     // A short last piece would be decrypted with stale bytes: refuse the file.
-    if (S_ISREG(info.st_mode) && info.st_size % static_cast<off_t>(kBlock) != 0) {
+    if (file.IsRegular() && file.Size() % static_cast<std::int64_t>(kBlock) != 0) {
         ShowDamaged();
         return false;
     }
 
     try {
-        if (S_ISREG(info.st_mode))
-            text.reserve(static_cast<std::size_t>(info.st_size));
+        if (file.IsRegular())
+            text.reserve(static_cast<std::size_t>(file.Size()));
         std::vector<u8> chunk(kChunkBytes);
         for (;;) {
-            const ssize_t got = ReadFull(file.Get(), chunk.data(), kChunkBytes);
+            const std::int64_t got = file.Read(chunk.data(), kChunkBytes);
             if (got < 0) {
-                const int cause = CauseOf(errno, path);
+                const int cause = CauseOf(file.Error(), path);
                 text.clear();
                 ShowFileError("File read error %1", cause);
                 return false;

@@ -81,6 +81,19 @@ TEST(DurableFile, ReplacesARegularFileWithAnOwnerOnlyOneAndLeavesNothingElse) {
     EXPECT_EQ(ModeOf(copy) & 07777, 0600u);
 }
 
+// As when written in place: a file its owner made read-only stays.
+TEST(DurableFile, AReadOnlyTargetStays) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes every file";
+    TempFolder folder;
+    const QString target = folder.Write(QStringLiteral("data.dat"), "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner));
+    DurableFile file(target);
+    EXPECT_FALSE(file.Open());
+    EXPECT_EQ(file.Error(), EACCES);
+    EXPECT_EQ(TempFolder::Read(target), "old");
+}
+
 TEST(DurableFile, KeepLeavesAnExistingTargetAlone) {
     TempFolder folder;
     const QString target = folder.Write(QStringLiteral("kept.dat"), "first");
