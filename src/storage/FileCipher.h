@@ -27,7 +27,7 @@ public:
 
     // Writes the blocks to a new owner-only file beside path, syncs it and
     // renames it over path (DurableFile): a failure leaves the old file, and
-    // a path that holds a link, a device or a pipe is refused. False after
+    // a path that holds a link, a device, a pipe or a read-only file is refused. False after
     // its message was shown. The key and IV texts are checked first.
     bool EncryptTextToFile(const QString& path, const std::string& text);
     // The message of a refused target (a link, a device, a pipe).
