@@ -2,7 +2,6 @@
 
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseText.h"
-#include "storage/DurableFile.h"
 #include "storage/FileCipher.h"
 
 #include <QFile>
@@ -115,12 +114,10 @@ int CliCommands::Encrypt(const CliOptions& options, std::ostream& out, std::ostr
         err << "zarpine-cli: " << options.files[0] << ": not a markup text (holds NUL bytes)\n";
         return kExitFailed;
     }
-    // Through a sibling file, so a failure never leaves a half-written data file.
-    const QString target = PathOf(options.files[1]);
-    const QString part = target + QStringLiteral(".part");
+    // Written beside the target and renamed over it: a failure never leaves a
+    // half-written data file, and a link or device named as the output is refused.
     FileCipher cipher = CipherFor(options);
-    if (!cipher.EncryptTextToFile(part, text) || !DurableFile::Replace(part, target)) {
-        QFile::remove(part);
+    if (!cipher.EncryptTextToFile(PathOf(options.files[1]), text)) {
         err << "zarpine-cli: " << options.files[1] << ": cannot be written\n";
         return kExitFailed;
     }

@@ -14,11 +14,13 @@
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
 #include "shell/CTrayMenu.h"
+#include "shell/DatabaseRecovery.h"
 #include "shell/NoteArrangement.h"
 #include "shell/RandomNoteColors.h"
 #include "shell/TrayCommands.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/DatabaseBackup.h"
 #include "ui/ModalLoop.h"
 
 #include <QApplication>
@@ -253,10 +255,12 @@ bool CTrayWnd::LoadDatabases(DataFolder::Result prepared) {
     if (prepared == DataFolder::Result::VersionChanged)
         return db.CreateDefaultNotesDatabase(folder.notesDbPath) &&
                db.CreateDefaultAddressBook(folder.addressBookPath);
-    // The save file is the fall-back; recovery from backups joins here.
-    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true))
+    // The save file is the fall-back, then a backup or a new database.
+    DatabaseRecovery recovery(db, folder.programVersion, modalBusy, this);
+    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true) &&
+        !recovery.RecoverNotesDatabase(folder.notesDbPath))
         return false;
-    return db.LoadAddressBook();
+    return db.LoadAddressBook() || recovery.RecoverAddressBook();
 }
 
 void CTrayWnd::RestartAutoSave() {
@@ -305,9 +309,10 @@ void CTrayWnd::FinishExit() {
     noteThreads.clear();
     retiring.clear();
     trayIcon.reset();
-    // Backups join here.
-    if (db.IsLoaded())
+    if (db.IsLoaded()) {
+        DatabaseBackup::MakeExitBackups(db, folder.programVersion);
         db.SaveNotesDatabase();
+    }
     NestedLoops::Resume();
     Q_EMIT Exited();
     QCoreApplication::quit();

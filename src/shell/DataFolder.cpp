@@ -1,5 +1,6 @@
 #include "shell/DataFolder.h"
 
+#include "platform/DurableFile.h"
 #include "platform/IRegistry.h"
 #include "platform/Paths.h"
 
@@ -7,11 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarpine {
 
@@ -27,16 +23,13 @@ constexpr qint64 kMaxVersionLine = 4096;
 bool EnsureFolder(const QString& path) {
     if (QFileInfo(path).isDir())
         return true;
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+           QFileInfo(path).isDir();
 }
 
 // Copies over an existing file, then removes the source.
 bool MoveAside(const QString& from, const QString& to) {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
-    if (!QFile::copy(from, to))
-        return false;
-    return QFile::remove(from);
+    return DurableFile::Copy(from, to) && QFile::remove(from);
 }
 
 // A piece of a file name may not lead out of the folder.
@@ -121,14 +114,10 @@ bool DataFolder::SetAside(const QString& path, const QString& kind, const QStrin
 }
 
 bool DataFolder::WriteVersionFile() const {
-    const QByteArray path = QFile::encodeName(versionFilePath);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
+    // Replaced whole, never truncated in place: an empty version file would set
+    // the whole database aside at the next start.
     const QByteArray line = (kMarks + programVersion + kMarks + QLatin1Char('1') + kMarks).toUtf8();
-    const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) == line.size();
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && written && synced;
+    return DurableFile::WriteWhole(versionFilePath, line);
 }
 
 } // namespace zarpine

@@ -1,12 +1,12 @@
 // The engine of CNotesDatabase: loading, creating, saving, foreign databases.
 #include "storage/CNotesDatabase.h"
 
+#include "platform/DurableFile.h"
 #include "platform/IRegistry.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "storage/DatabaseTemplates.h"
 #include "storage/DatabaseText.h"
-#include "storage/DurableFile.h"
 #include "storage/PasswordHash.h"
 
 #include <QDateTime>
@@ -165,6 +165,9 @@ std::string CNotesDatabase::NotesText() const {
 
 bool CNotesDatabase::LoadNotesDatabase(bool fromSaveFile) {
     const QString path = fromSaveFile ? SaveFilePath() : NotesDbPath();
+    // Only a save file this program wrote is taken: a link planted there is not one.
+    if (fromSaveFile && !DurableFile::IsRegularOrAbsent(path))
+        return false;
     if (!QFileInfo::exists(path)) {
         if (fromSaveFile)
             return false;
@@ -205,13 +208,10 @@ bool CNotesDatabase::CreateDefaultNotesDatabase(const QString& target) {
     return SaveNotesDatabase(target);
 }
 
-bool CNotesDatabase::WriteAtomically(const QString& temporary, const QString& target, const std::string& text,
-                                     KeyRole role) {
+bool CNotesDatabase::EncryptToFile(const QString& path, const std::string& text, KeyRole role) {
     // The caller holds the save lock.
     cipher.SelectRole(role);
-    if (!cipher.EncryptTextToFile(temporary, text))
-        return false;
-    return DurableFile::Replace(temporary, target);
+    return cipher.EncryptTextToFile(path, text);
 }
 
 bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
@@ -221,13 +221,15 @@ bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
         return false;
     const std::string text = NotesText();
     std::lock_guard save(saveLock);
-    if (target.isEmpty())
-        return WriteAtomically(SaveFilePath(), NotesDbPath(), text, role);
-    const QString part = target + QStringLiteral(".part");
-    if (WriteAtomically(part, target, text, role))
-        return true;
-    QFile::remove(part);
-    return false;
+    if (!target.isEmpty())
+        return EncryptToFile(target, text, role);
+    // The complete save file replaces "~tmp.dat" first, then the database:
+    // after a crash "~tmp.dat" is absent or a whole save, never half a file.
+    if (!DurableFile::IsRegularOrAbsent(NotesDbPath())) {
+        FileCipher::ShowNotRegularFile(NotesDbPath());
+        return false;
+    }
+    return EncryptToFile(SaveFilePath(), text, role) && DurableFile::Replace(SaveFilePath(), NotesDbPath());
 }
 
 bool CNotesDatabase::ReadOwnDataFile(const QString& path, std::string& text) {
@@ -325,13 +327,9 @@ bool CNotesDatabase::SaveAddressBook(const QString& target) {
         return false;
     const std::string text = AddressBookText();
     const QString path = target.isEmpty() ? AddressBookPath() : target;
-    // Written through a save file too, so a failed save leaves the old book.
-    const QString part = path + QStringLiteral(".part");
+    // Written through a new file renamed into place, so a failed save leaves the old book.
     std::lock_guard save(saveLock);
-    if (WriteAtomically(part, path, text, KeyRole::Database))
-        return true;
-    QFile::remove(part);
-    return false;
+    return EncryptToFile(path, text, KeyRole::Database);
 }
 
 } // namespace zarpine

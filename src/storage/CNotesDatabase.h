@@ -84,8 +84,8 @@ public:
     bool Initialize();
     bool LoadNotesDatabase(bool fromSaveFile = false);
     bool CreateDefaultNotesDatabase(const QString& target = {});
-    // Empty target: the own file, through the save file. Another target is
-    // written through a sibling file with the suffix ".part" and renamed.
+    // Empty target: the own file, through the save file. Every file is
+    // written whole beside its target and renamed over it (DurableFile).
     bool SaveNotesDatabase(const QString& target = {}, KeyRole role = KeyRole::Database);
     std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role);
 
@@ -224,8 +224,7 @@ private:
     void WriteUserAttribute(int uid, std::string_view name, std::string_view value);
     int CountNotes(const std::vector<std::string>& filters);
     std::vector<int> ListNotesWith(NotesData& data, const std::vector<std::string>& filters);
-    bool WriteAtomically(const QString& temporary, const QString& target, const std::string& text,
-                         KeyRole role);
+    bool EncryptToFile(const QString& path, const std::string& text, KeyRole role);
     std::int64_t Now() const;
 
     mutable std::recursive_mutex dataLock;

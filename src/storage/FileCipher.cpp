@@ -1,5 +1,7 @@
 #include "storage/FileCipher.h"
 
+#include "platform/DurableFile.h"
+#include "platform/FileReader.h"
 #include "platform/UserMessages.h"
 
 #include <QDir>
@@ -12,14 +14,6 @@
 #include <new>
 #include <optional>
 #include <vector>
-
-// The data files must reach the disk before the caller renames them into
-// place, and the cause number of a failed open is shown to the user; Qt's file
-// classes give neither fsync's result nor errno, so this file uses the POSIX
-// calls directly.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zarpine {
 
@@ -173,64 +167,6 @@ std::size_t EncryptChunk(const Rijndael256& cipher, const u8* iv, const std::str
     return padded;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd; }
-    // Closes now; false with errno set when the close reports an error.
-    bool Close() {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing) == 0;
-    }
-
-private:
-    int fd;
-};
-
-// Writes all bytes or fails with errno set; a short write is never success.
-bool WriteAll(int fd, const u8* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Reads until size bytes or the end of the file; returns the count, or -1.
-ssize_t ReadFull(int fd, u8* data, std::size_t size) {
-    std::size_t total = 0;
-    while (total < size) {
-        const ssize_t got = ::read(fd, data + total, size - total);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(total);
-}
-
 } // namespace
 
 FileCipher::FileCipher() {
@@ -270,50 +206,40 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
     if (!ReportSetup(MakeCipher(keyText, ivText, engine, cipher, iv)))
         return false;
 
-    // O_NONBLOCK changes nothing for a disk file; a pipe named as the file
-    // fails or reads empty instead of hanging the program.
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR));
-    if (file.Get() < 0) {
-        ShowFileError("File open error %1", CauseOf(errno, path));
-        return false;
-    }
-    // An existing file keeps its mode through O_TRUNC; data files are the
-    // owner's alone. Only regular files: a device named as the file keeps its
-    // mode. Where the file system has no modes this may fail: fine.
-    struct stat info {};
-    if (::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
-        (info.st_mode & 07777) != (S_IRUSR | S_IWUSR))
-        (void)::fchmod(file.Get(), S_IRUSR | S_IWUSR);
-
-    auto writeFailed = [&path] {
-        ShowFileError("File write error %1", CauseOf(errno, path));
+    // A new file beside the target, renamed over it once complete: a failure
+    // leaves the old file, and a link or device at the name is never written through.
+    DurableFile file(path);
+    auto failed = [&file, &path](const char* format) {
+        if (file.LastFailure() == DurableFile::Failure::NotRegularFile)
+            ShowNotRegularFile(path);
+        else
+            ShowFileError(format, CauseOf(file.Error(), path));
         return false;
     };
+    if (!file.Open())
+        return failed("File open error %1");
     std::vector<u8> chunk(std::min(kChunkBytes, text.size() + kBlock));
     for (std::size_t offset = 0; offset < text.size(); offset += kChunkBytes) {
         const std::size_t size = EncryptChunk(*cipher, iv, text, offset, chunk.data());
-        if (!WriteAll(file.Get(), chunk.data(), size))
-            return writeFailed();
+        if (!file.Write(chunk.data(), size))
+            return failed("File write error %1");
     }
-    // EINVAL: the file cannot be synced (not a disk file); nothing to wait for.
-    if (::fsync(file.Get()) != 0 && errno != EINVAL)
-        return writeFailed();
-    if (!file.Close())
-        return writeFailed();
+    if (!file.Commit())
+        return failed("File write error %1");
     return true;
+}
+
+void FileCipher::ShowNotRegularFile(const QString& path) {
+    UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
+                              QStringLiteral("%1 is not a regular file; it was not written.").arg(path),
+                              kIconExclamation);
 }
 
 bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
     text.clear();
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode))
-        errno = EISDIR;
-    if (file.Get() < 0 || S_ISDIR(info.st_mode)) {
-        ShowFileError("File open error %1", CauseOf(errno, path));
+    FileReader file(path);
+    if (!file.IsOpen()) {
+        ShowFileError("File open error %1", CauseOf(file.Error(), path));
         return false;
     }
 
@@ -323,19 +249,19 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
         return false;
 
     // A short last piece would be decrypted with stale bytes: refuse the file.
-    if (S_ISREG(info.st_mode) && info.st_size % static_cast<off_t>(kBlock) != 0) {
+    if (file.IsRegular() && file.Size() % static_cast<std::int64_t>(kBlock) != 0) {
         ShowDamaged();
         return false;
     }
 
     try {
-        if (S_ISREG(info.st_mode))
-            text.reserve(static_cast<std::size_t>(info.st_size));
+        if (file.IsRegular())
+            text.reserve(static_cast<std::size_t>(file.Size()));
         std::vector<u8> chunk(kChunkBytes);
         for (;;) {
-            const ssize_t got = ReadFull(file.Get(), chunk.data(), kChunkBytes);
+            const std::int64_t got = file.Read(chunk.data(), kChunkBytes);
             if (got < 0) {
-                const int cause = CauseOf(errno, path);
+                const int cause = CauseOf(file.Error(), path);
                 text.clear();
                 ShowFileError("File read error %1", cause);
                 return false;

@@ -25,10 +25,13 @@ public:
     // Uses explicit texts (64 hex digits each), for the maintenance command.
     void SetKeyTexts(const std::string& keyHex, const std::string& ivHex);
 
-    // Creates or truncates the file (owner-only), writes the blocks, flushes
-    // and syncs it to disk. False after its message was shown. The key and IV
-    // texts are checked before the file is touched.
+    // Writes the blocks to a new owner-only file beside path, syncs it and
+    // renames it over path (DurableFile): a failure leaves the old file, and
+    // a path that holds a link, a device, a pipe or a read-only file is refused. False after
+    // its message was shown. The key and IV texts are checked first.
     bool EncryptTextToFile(const QString& path, const std::string& text);
+    // The message of a refused target (a link, a device, a pipe).
+    static void ShowNotRegularFile(const QString& path);
     // Decrypts the file into text (NUL stop per piece, white space trimmed at
     // both ends). A file whose length is not a multiple of 32 is refused.
     bool DecryptFileToText(const QString& path, std::string& text);

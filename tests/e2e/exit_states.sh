@@ -18,11 +18,7 @@ first_note() {
 start
 wait_until 10 tray_icon_center || fail "no tray icon"
 read -r tx ty < <(tray_icon_center)
-for _ in 1 2 3 4 5; do
-  xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-  wait_until 6 has_notes 1 && break
-done
-has_notes 1 || fail "no note after a double click"
+new_note 1 || fail "no note after a double click"
 end_program
 
 case_no=0

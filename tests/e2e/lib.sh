@@ -89,3 +89,28 @@ tray_icon_center() {
   done
   return 1
 }
+
+# A double click on the tray icon ($tx $ty) until a new note shows; clicks
+# before the program is ready are ignored, so a slow start needs another try.
+new_note() {
+  local want=$1
+  for _ in 1 2 3 4 5; do
+    xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+    wait_until 6 has_notes "$want" && return 0
+  done
+  return 1
+}
+
+# "Exit", the last entry of the tray menu at ($tx $ty); the first menu is
+# kept as a screenshot when a name is given. Fails when the program stays.
+exit_from_tray() {
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove "$tx" "$ty" click 3
+    sleep 1
+    [ "$attempt" = 1 ] && [ -n "${1:-}" ] && screenshot "$1"
+    xdotool key Up Return
+    wait_until 10 bash -c "! kill -0 $pid" && return 0
+  done
+  return 1
+}

@@ -3,17 +3,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# A double click on the tray icon until a new note shows; clicks before the
-# program is ready are ignored, so a slow start needs another try.
-new_note() {
-  local want=$1
-  for _ in 1 2 3 4 5; do
-    xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-    wait_until 6 has_notes "$want" && return 0
-  done
-  return 1
-}
-
 start
 wait_until 10 tray_icon_center || fail "no tray icon"
 read -r tx ty < <(tray_icon_center)
@@ -35,16 +24,7 @@ xdotool windowmove "$second" 520 300
 sleep 0.5
 screenshot notes_before_exit
 
-# Exit from the tray menu: its last entry.
-exited=0
-for attempt in 1 2 3; do
-  xdotool mousemove "$tx" "$ty" click 3
-  sleep 1
-  [ "$attempt" = 1 ] && screenshot tray_menu
-  xdotool key Up Return
-  if wait_until 10 bash -c "! kill -0 $pid"; then exited=1; break; fi
-done
-[ "$exited" = 1 ] || fail "Exit did not end the program"
+exit_from_tray tray_menu || fail "Exit did not end the program"
 expect_clean_exit "$pid"
 
 start

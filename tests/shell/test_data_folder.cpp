@@ -3,12 +3,15 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/Paths.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace zarpine;
 
@@ -125,4 +128,36 @@ TEST(DataFolder, UnwritableFolderFailsWithoutDeletingAnything) {
     EXPECT_EQ(folder.PrepareDataFolder(), DataFolder::Result::Failure);
     QFile::setPermissions(UserFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(test::TempFolder::Read(folder.notesDbPath), QByteArray("notes"));
+}
+
+// The version file is replaced whole: a write that fails part-way (here the
+// file-size limit) leaves the old line, never an empty file that would set
+// the whole database aside at the next start; a link planted at its name is
+// refused and not followed.
+TEST(DataFolder, TheVersionFileHoldsTheOldLineOrTheNewOne) {
+    test::TempFolder temp;
+    MemoryRegistry registry;
+    DataFolder folder(registry);
+    ASSERT_EQ(folder.PrepareDataFolder(), DataFolder::Result::VersionChanged);
+    const QString rel = UserFolder().mid(temp.Path().size() + 1);
+    temp.Write(rel + QStringLiteral("/version.dat"), "###9.2###1###");
+
+    bool written = true;
+    {
+        const test::FileSizeLimit limit(5);
+        written = folder.WriteVersionFile();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(test::TempFolder::Read(folder.versionFilePath), QByteArray("###9.2###1###"));
+
+    const QString victim = temp.Write(QStringLiteral("victim.txt"), "keep me");
+    QFile::remove(folder.versionFilePath);
+    ASSERT_TRUE(QFile::link(victim, folder.versionFilePath));
+    EXPECT_FALSE(folder.WriteVersionFile());
+    EXPECT_EQ(test::TempFolder::Read(victim), QByteArray("keep me"));
+    QFile::remove(folder.versionFilePath);
+
+    ASSERT_TRUE(folder.WriteVersionFile());
+    EXPECT_EQ(test::TempFolder::Read(folder.versionFilePath), QByteArray("###9.3###1###"));
+    EXPECT_EQ(QDir(folder.dataFolder).entryList(QDir::Files), QStringList{QStringLiteral("version.dat")});
 }

@@ -4,6 +4,7 @@
 #include "storage/FileCipher.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST_F(AddressBookTest, DefaultBookByteForByte) {
     EXPECT_EQ(messages.Shown()[0].text,
               "Address Book dat file missed. Do you want to create it automaticly?");
     EXPECT_EQ(Decrypt(db.AddressBookPath()), db.AddressBookText());
-    EXPECT_FALSE(QFile::exists(db.AddressBookPath() + ".part"));
+    EXPECT_EQ(QDir(db.DataFolder()).entryList(QDir::Files), QStringList{"addrbook.dat"});
     EXPECT_EQ(db.ListAddrBkGroups(), std::vector<int>{1});
     EXPECT_EQ(db.GetDefaultAddrBkGr(), 1);
 }

@@ -4,9 +4,12 @@
 #include "storage/DatabaseTemplates.h"
 #include "support/TempFolder.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace zarpine {
 namespace {
@@ -92,6 +95,27 @@ TEST_F(CliTest, BadFilesAndBadLinesFail) {
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
     }
+}
+
+// An output name that holds a link or a pipe is refused, and what it leads
+// to is never written.
+TEST_F(CliTest, AnOutputThatIsNotARegularFileIsRefused) {
+    const QString plain = folder.Write("plain.txt", QByteArray::fromStdString(db.NotesText()));
+    const QString victim = folder.Write("victim.txt", "keep me");
+    const QString link = folder.File("link.dat");
+    ASSERT_TRUE(QFile::link(victim, link));
+    const QString pipe = folder.File("pipe.dat");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& out : {link, pipe}) {
+        const Result r = RunCli({"encrypt", plain, out});
+        EXPECT_EQ(r.code, 1) << out.toStdString();
+        EXPECT_TRUE(r.err.contains("not a regular file")) << r.err.toStdString();
+    }
+    EXPECT_EQ(test::TempFolder::Read(victim), "keep me");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 } // namespace

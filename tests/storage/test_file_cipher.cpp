@@ -4,6 +4,7 @@
 #include "storage/FileCipher.h"
 #include "storage/KeyRoles.h"
 #include "storage/Rijndael256.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -11,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace zarpine {
@@ -336,7 +335,7 @@ TEST_F(FileCipherTest, APipeNamedAsTheFileDoesNotHang) {
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     FileCipher cipher;
     EXPECT_FALSE(cipher.EncryptTextToFile(path, "x"));
-    EXPECT_EQ(OnlyBox(), "Error||File open error 1");
+    EXPECT_EQ(OnlyBox(), "Error||" + path.toStdString() + " is not a regular file; it was not written.");
     std::string text = "stale";
     EXPECT_TRUE(cipher.DecryptFileToText(path, text));
     EXPECT_EQ(text, "");
@@ -345,18 +344,12 @@ TEST_F(FileCipherTest, APipeNamedAsTheFileDoesNotHang) {
 // A write the file system cuts short is a failure with its message, never a
 // success: here the process's file-size limit stops the write part-way.
 TEST_F(FileCipherTest, AShortWriteIsReportedAsAFailure) {
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    FileCipher cipher;
-    const bool ok = cipher.EncryptTextToFile(folder.File(QStringLiteral("big.dat")), std::string(4000, 'w'));
-
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool ok = true;
+    {
+        const test::FileSizeLimit limit(1000);
+        FileCipher cipher;
+        ok = cipher.EncryptTextToFile(folder.File(QStringLiteral("big.dat")), std::string(4000, 'w'));
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(OnlyBox(), "Error||File write error 13");
 }

@@ -6,11 +6,13 @@
 #include "storage/PasswordHash.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace zarpine {
@@ -512,6 +514,41 @@ TEST_F(NotesDatabaseTest, FailedSaveKeepsTheOldFile) {
     EXPECT_NE(test::TempFolder::Read(folder.File("sticker.dat")), before);
 }
 
+// In a shared folder another user may plant a link at any name the program
+// writes: the save is refused with a message and the link's target is untouched.
+TEST_F(NotesDatabaseTest, LinksPlantedAtSaveNamesAreNotFollowed) {
+    ASSERT_TRUE(db.CreateDefaultAddressBook());
+    const QString victim = folder.Write("victim.txt", "keep me");
+    struct Case {
+        const char* name;
+        std::function<bool()> save;
+    };
+    const Case cases[] = {
+        {"~tmp.dat", [this] { return db.SaveNotesDatabase(); }},
+        {"sticker.dat", [this] { return db.SaveNotesDatabase(); }},
+        {"export.dat", [this] { return db.SaveNotesDatabase(folder.File("export.dat"), KeyRole::Exchange); }},
+        {"addrbook.dat", [this] { return db.SaveAddressBook(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.SaveNotesDatabase());
+        const QString link = folder.File(c.name);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(victim, link));
+        messages.Clear();
+        EXPECT_FALSE(c.save());
+        EXPECT_EQ(test::TempFolder::Read(victim), "keep me");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(messages.Texts(), QStringList{link + " is not a regular file; it was not written."});
+        // Nor is a link at the save file ever taken for a save.
+        EXPECT_FALSE(db.LoadNotesDatabase(true));
+        QFile::remove(link);
+        EXPECT_TRUE(c.save());
+    }
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"addrbook.dat", "export.dat", "sticker.dat", "victim.txt"}));
+}
+
 TEST_F(NotesDatabaseTest, NoWriteAccessIsReported) {
     ASSERT_TRUE(db.SaveNotesDatabase());
     QFile::setPermissions(folder.File("sticker.dat"), QFile::ReadOwner);
@@ -530,7 +567,7 @@ TEST_F(NotesDatabaseTest, ForeignDatabaseIsReadOnlyAndQuiet) {
     db.SetNoteAttribute(bin, "isDeleted", 1);
     db.SetNoteAttribute(keep, "title", "from afar");
     ASSERT_TRUE(db.SaveNotesDatabase(folder.File("export.dat"), KeyRole::Exchange));
-    EXPECT_FALSE(QFile::exists(folder.File("export.dat.part")));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"export.dat"});
     CNotesDatabase other(folder.Path(), folder.File("sticker.dat"));
     ASSERT_TRUE(other.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
     EXPECT_EQ(other.OpenForeignDatabase(folder.File("export.dat"), KeyRole::Exchange),

@@ -1,0 +1,170 @@
+#include "shell/DatabaseRecovery.h"
+
+#include "platform/DurableFile.h"
+#include "platform/Paths.h"
+#include "platform/UserMessages.h"
+#include "shell/BackupFileDialog.h"
+#include "storage/CNotesDatabase.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace zarpine {
+
+namespace {
+
+const QString kError = QStringLiteral("Error");
+const QString kFilter = QStringLiteral("Dat Files (*.dat)");
+const QString kExtension = QStringLiteral(".dat");
+
+// Holds the tray's busy flag for the life of a restore, whichever way it ends.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag_) : flag(flag_) { flag = true; }
+    ~BusyScope() { flag = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag;
+};
+
+bool SameFile(const QString& a, const QString& b) {
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+DatabaseRecovery::DatabaseRecovery(CNotesDatabase& db_, QString programVersion_, bool& modalBusy_,
+                                   QWidget* owner_)
+    : db(db_), programVersion(std::move(programVersion_)), modalBusy(modalBusy_), owner(owner_) {}
+
+DatabaseRecovery::Target DatabaseRecovery::NotesTarget(const QString& path) const {
+    return {
+        DatabaseBackup::Kind::Notes,
+        path,
+        [this] { return db.LoadNotesDatabase(); },
+        [this](const QString& at) { return db.CreateDefaultNotesDatabase(at); },
+        QStringLiteral("Your Notes database has been corrupted. It may happen because of abnormal system "
+                       "or program shutdown. Do you want to try to restore your notes from backup?"),
+        QStringLiteral("You weren't able to restore notes from backup files. Do you want to delete current "
+                       "notes database and create new empty database?"),
+        QStringLiteral("Do you want to delete current notes database and create new empty database?"),
+        QStringLiteral("Do you want to save your current corrupted %1 file? If you answer NO, it will be "
+                       "ovewritten with the selected backup!"),
+        QStringLiteral("Your notes backup file can't be loaded. Do you want to try to restore your notes "
+                       "from another backup?"),
+        QStringLiteral("Your notes database has been restored from %1")};
+}
+
+DatabaseRecovery::Target DatabaseRecovery::AddressBookTarget() const {
+    return {
+        DatabaseBackup::Kind::AddressBook,
+        db.AddressBookPath(),
+        [this] { return db.LoadAddressBook(); },
+        [this](const QString& at) { return db.CreateDefaultAddressBook(at); },
+        QStringLiteral("Your Address Book database has been corrupted. It may happen because of abnormal "
+                       "system or program shutdown. Do you want to try to restore your address book from "
+                       "backup?"),
+        QStringLiteral("You weren't able to restore Address book from backup files. Do you want to delete "
+                       "current Address book and create new empty database?"),
+        QStringLiteral("Do you want to delete current Address book database and create new empty database?"),
+        QStringLiteral("Do you want to save your current corrupted %1 file? If you answer NO, it will be "
+                       "overwritten with the selected backup!"),
+        QStringLiteral("Your Address book backup file can't be loaded. Do you want to try to restore your "
+                       "address book from another backup?"),
+        QStringLiteral("Your address book has been restored from %1")};
+}
+
+bool DatabaseRecovery::RecoverNotesDatabase(const QString& path) {
+    return Recover(NotesTarget(path));
+}
+
+bool DatabaseRecovery::RecoverAddressBook() {
+    return Recover(AddressBookTarget());
+}
+
+bool DatabaseRecovery::RestoreNotesFromBackup(const QString& fileName) {
+    return Restore(NotesTarget(db.NotesDbPath()), fileName);
+}
+
+bool DatabaseRecovery::RestoreAddressBookFromBackup(const QString& fileName) {
+    return Restore(AddressBookTarget(), fileName);
+}
+
+bool DatabaseRecovery::Ask(const QString& title, const QString& frame, const QString& text) {
+    return UserMessages::AskYesNo(owner, title, frame, text, kIconQuestion);
+}
+
+bool DatabaseRecovery::Recover(const Target& target) {
+    if (Ask(kError, QString(), target.askRestore)) {
+        if (Restore(target, Paths::FileNameOf(target.path)))
+            return true;
+        if (!Ask(kError, QString(), target.askNewAfterFailure))
+            return false;
+    } else if (!Ask(kError, QString(), target.askNew)) {
+        return false;
+    }
+    return StartEmpty(target);
+}
+
+bool DatabaseRecovery::StartEmpty(const Target& target) {
+    // The damaged file may be the only copy of the user's data: it goes aside
+    // before the new database takes its name, and stays when it cannot.
+    if (DurableFile::Exists(target.path) && !KeepDamagedCopy(target))
+        return false;
+    // A new database that could not be written still lives in memory; start-up goes on.
+    target.createDefault(target.path);
+    return true;
+}
+
+bool DatabaseRecovery::KeepDamagedCopy(const Target& target) {
+    if (!DatabaseBackup::KeepDamagedCopy(target.path, target.kind, programVersion).isEmpty())
+        return true;
+    UserMessages::ShowMessage(
+        owner, kError, QString(),
+        QStringLiteral("%1 could not be copied aside, so it was left as it is.").arg(target.path),
+        kIconExclamation);
+    return false;
+}
+
+QString DatabaseRecovery::ChooseBackup() {
+    QString chosen = BackupFileDialog::Current().ChooseOpenFile(owner, db.DataFolder(), kFilter);
+    // The dialog has the one filter, so it is always the one in use.
+    if (!chosen.isEmpty() && !chosen.endsWith(kExtension, Qt::CaseInsensitive))
+        chosen += kExtension;
+    return chosen;
+}
+
+void DatabaseRecovery::PutInPlace(const QString& backup, const QString& path) {
+    // A complete copy replaces the file in one rename: a failed copy leaves it as it was.
+    if (!SameFile(backup, path))
+        DurableFile::Copy(backup, path);
+}
+
+bool DatabaseRecovery::Restore(const Target& target, const QString& fileName) {
+    const BusyScope busy(modalBusy);
+    QString chosen = ChooseBackup();
+    if (chosen.isEmpty())
+        return false;
+    if (Ask(QStringLiteral("Warnning"), QStringLiteral("Restoring from backup"),
+            target.askKeepCopy.arg(fileName)) &&
+        DurableFile::Exists(target.path) && !KeepDamagedCopy(target))
+        return false; // the file the user asked to keep is not overwritten
+    PutInPlace(chosen, target.path);
+    while (!target.load()) {
+        if (!Ask(kError, QString(), target.askAnotherBackup))
+            return false;
+        const QString another = ChooseBackup();
+        if (!another.isEmpty()) {
+            chosen = another;
+            PutInPlace(chosen, target.path);
+        }
+    }
+    UserMessages::ShowMessage(owner, QStringLiteral("Confirmation"), QString(), target.restored.arg(chosen),
+                              kIconExclamation);
+    return true;
+}
+
+} // namespace zarpine
