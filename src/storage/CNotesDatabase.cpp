@@ -80,6 +80,16 @@ std::int64_t CNotesDatabase::Now() const {
     return now.toSecsSinceEpoch() + now.offsetFromUtc();
 }
 
+void CNotesDatabase::SetPasswordWorkHook(std::function<void()> hook) {
+    std::lock_guard lock(settingsLock);
+    passwordWorkHook = std::move(hook);
+}
+
+std::function<void()> CNotesDatabase::PasswordWorkHook() const {
+    std::lock_guard lock(settingsLock);
+    return passwordWorkHook;
+}
+
 void CNotesDatabase::SetInitialAdminPassword(std::string password) {
     std::lock_guard lock(settingsLock);
     initialAdminPassword = std::move(password);

@@ -79,6 +79,9 @@ public:
     // Overrides the installation's initial administrator password (tests, first set-up tools).
     void SetInitialAdminPassword(std::string password);
     std::string InitialAdminPassword() const;
+    // Runs on the calling thread before every password hash or check that is
+    // done outside the data lock (tests pause or interleave there).
+    void SetPasswordWorkHook(std::function<void()> hook);
 
     // --- engine -------------------------------------------------------------
     bool Initialize();
@@ -227,16 +230,18 @@ private:
     bool WriteAtomically(const QString& temporary, const QString& target, const std::string& text,
                          KeyRole role);
     std::int64_t Now() const;
+    std::function<void()> PasswordWorkHook() const;
 
     mutable std::recursive_mutex dataLock;
     mutable std::recursive_mutex saveLock;
     mutable std::recursive_mutex addressBookLock;
-    mutable std::mutex settingsLock; // paths, clock, admin password
+    mutable std::mutex settingsLock; // paths, clock, admin password, password hook
 
     QString dataFolder;
     QString notesDbPath;
     std::function<std::int64_t()> clock;
     std::optional<std::string> initialAdminPassword;
+    std::function<void()> passwordWorkHook;
 
     NotesData mainData;
     NotesData foreignData;
