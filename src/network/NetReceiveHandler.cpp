@@ -62,12 +62,20 @@ NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& tra
     };
 }
 
+NetReceiveHandler::~NetReceiveHandler() {
+    RemoveSaved();
+}
+
 bool NetReceiveHandler::Accept(const QString& dotted) {
     switch (db.GetPropertyInt("receiveNotesMode")) {
     case kReceiveAll:
     case kReceiveTrusted:
         return true;
     case kReceiveAsk: {
+        // A note left from an earlier run was already answered "taken", and
+        // its sender is no longer known to ask about.
+        if (dotted.isEmpty())
+            return true;
         tray.SetModalBusy(true);
         const bool yes = askUser && askUser(dotted);
         tray.SetModalBusy(false);
@@ -79,9 +87,20 @@ bool NetReceiveHandler::Accept(const QString& dotted) {
 }
 
 LResult NetReceiveHandler::OnNoteReceived(WParam wParam, LParam lParam) {
-    const QString dotted = NoteRequestHandler::Dotted(static_cast<std::uint32_t>(wParam));
-    const auto number = static_cast<std::int32_t>(lParam);
+    Receive(NoteRequestHandler::Dotted(static_cast<std::uint32_t>(wParam)),
+            static_cast<std::int32_t>(lParam));
+    return 0;
+}
+
+void NetReceiveHandler::ImportWaiting() {
+    for (const std::int32_t number : ReceivedNoteFile::CollectWaiting(db.DataFolder()))
+        Receive(QString(), number);
+}
+
+void NetReceiveHandler::Receive(const QString& dotted, std::int32_t number) {
+    RemoveSaved();
     const QString path = ReceivedNoteFile::PathOf(db.DataFolder(), number);
+    bool imported = false;
     if (Accept(dotted)) {
         if (db.GetPropertyInt("beepWhen") != 0)
             tray.Beep();
@@ -91,15 +110,32 @@ LResult NetReceiveHandler::OnNoteReceived(WParam wParam, LParam lParam) {
             const int nid = ImportNote(foreignNid);
             if (nid == -1)
                 break; // the notes after it are dropped
+            imported = true;
             tray.StartReceivedNote(nid, net::kNoteReadyWait);
             tray.RefreshTrayIcon();
             if (readAloud)
                 tray.ReadAloud(nid);
         }
     }
-    // Taken or not, the received copy goes; the new notes reach the file at the next save.
+    // The sender was told the note was taken: its file is the only copy that
+    // survives a crash until the new notes are in the saved database.
+    if (imported) {
+        const std::uint64_t edition = db.Edition();
+        if (!db.SaveNotesDatabase()) {
+            unsaved.push_back({path, edition});
+            return;
+        }
+    }
     QFile::remove(path);
-    return 0;
+}
+
+void NetReceiveHandler::RemoveSaved() {
+    std::erase_if(unsaved, [this](const Unsaved& file) {
+        if (!db.SavedSince(file.edition))
+            return false;
+        QFile::remove(file.path);
+        return true;
+    });
 }
 
 int NetReceiveHandler::ImportNote(int foreignNid) {

@@ -2,9 +2,12 @@
 
 #include "network/WireFormat.h"
 #include "platform/Paths.h"
+#include "storage/DurableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zarpine {
 
@@ -23,14 +26,21 @@ QString ReceivedNoteFile::PathOf(const QString& folder, std::int32_t number) {
     return Paths::Join(folder, FileName(number));
 }
 
+QString ReceivedNoteFile::UnfinishedPathOf(const QString& folder, std::int32_t number) {
+    return PathOf(folder, number) + QString::fromLatin1(kUnfinishedSuffix);
+}
+
 bool ReceivedNoteFile::Write(const QString& folder, std::int32_t& number, std::string_view noteFile) {
     const std::size_t whole = noteFile.size() - noteFile.size() % WireFormat::kFilePiece;
     std::uint32_t candidate = static_cast<std::uint32_t>(number);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++candidate) {
         const auto tried = static_cast<std::int32_t>(candidate);
-        QFile file(PathOf(folder, tried));
+        const QFileInfo final(PathOf(folder, tried));
+        if (final.exists() || final.isSymLink())
+            continue;
+        QFile file(UnfinishedPathOf(folder, tried));
         // NewOnly creates with O_EXCL: a file of that name, or a link planted
-        // there, is never opened or followed.
+        // there, is never opened or followed; it also keeps two workers apart.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             const QFileInfo taken(file.fileName());
@@ -44,14 +54,38 @@ bool ReceivedNoteFile::Write(const QString& folder, std::int32_t& number, std::s
                  static_cast<qint64>(WireFormat::kFilePiece);
         ok = ok && file.flush();
         file.close();
-        if (!ok) {
-            file.remove();
-            return false;
+        if (ok && DurableFile::Publish(file.fileName(), final.filePath())) {
+            number = tried;
+            return true;
         }
-        number = tried;
-        return true;
+        file.remove();
+        // Only a name taken in the meantime is worth another number.
+        if (!ok || !(final.exists() || final.isSymLink()))
+            return false;
     }
     return false;
+}
+
+std::vector<std::int32_t> ReceivedNoteFile::CollectWaiting(const QString& folder) {
+    const QDir dir(folder);
+    const QString unfinished = QString::fromLatin1(kUnfinishedSuffix);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("temp*.dat") + unfinished}, QDir::Files | QDir::System))
+        QFile::remove(dir.filePath(name));
+    static const QRegularExpression pattern(QStringLiteral("^temp(-?[0-9]{1,10})\\.dat$"));
+    std::vector<std::int32_t> numbers;
+    // Oldest first, the order in which they arrived.
+    for (const QFileInfo& info :
+         dir.entryInfoList({QStringLiteral("temp*.dat")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+        const QRegularExpressionMatch match = pattern.match(info.fileName());
+        if (!match.hasMatch() || info.isSymLink())
+            continue;
+        bool ok = false;
+        const int number = match.captured(1).toInt(&ok);
+        if (ok && FileName(number) == info.fileName())
+            numbers.push_back(number);
+    }
+    return numbers;
 }
 
 } // namespace zarpine

@@ -80,6 +80,15 @@ std::int64_t CNotesDatabase::Now() const {
     return now.toSecsSinceEpoch() + now.offsetFromUtc();
 }
 
+std::uint64_t CNotesDatabase::Edition() const {
+    std::lock_guard lock(dataLock);
+    return editionsCopied;
+}
+
+bool CNotesDatabase::SavedSince(std::uint64_t edition) const {
+    return savedEdition.load() > edition;
+}
+
 void CNotesDatabase::SetPasswordWorkHook(std::function<void()> hook) {
     std::lock_guard lock(settingsLock);
     passwordWorkHook = std::move(hook);
@@ -229,10 +238,21 @@ bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
     // over the user's file.
     if (!IsLoaded())
         return false;
-    const std::string text = NotesText();
+    std::string text;
+    std::uint64_t edition = 0;
+    {
+        std::lock_guard lock(dataLock);
+        text = NotesText();
+        edition = ++editionsCopied;
+    }
     std::lock_guard save(saveLock);
-    if (target.isEmpty())
-        return WriteAtomically(SaveFilePath(), NotesDbPath(), text, role);
+    if (target.isEmpty()) {
+        if (!WriteAtomically(SaveFilePath(), NotesDbPath(), text, role))
+            return false;
+        // Saves may write in another order than they copied: the file holds this copy.
+        savedEdition = edition;
+        return true;
+    }
     const QString part = target + QStringLiteral(".part");
     if (WriteAtomically(part, target, text, role))
         return true;

@@ -30,6 +30,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -91,6 +92,10 @@ public:
     // written through a sibling file with the suffix ".part" and renamed.
     bool SaveNotesDatabase(const QString& target = {}, KeyRole role = KeyRole::Database);
     std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role);
+    // Whether changes have reached the own file: Edition() taken after the
+    // changes; SavedSince(edition) once a save made after it has been written.
+    std::uint64_t Edition() const;
+    bool SavedSince(std::uint64_t edition) const;
 
     // Text forms of the load and save, without files or the cipher: the
     // checks of a decrypted text (message shown, false on failure) and the
@@ -242,6 +247,8 @@ private:
     std::function<std::int64_t()> clock;
     std::optional<std::string> initialAdminPassword;
     std::function<void()> passwordWorkHook;
+    std::uint64_t editionsCopied = 0; // under the data lock
+    std::atomic<std::uint64_t> savedEdition{0};
 
     NotesData mainData;
     NotesData foreignData;

@@ -49,6 +49,23 @@ bool DurableFile::Replace(const QString& from, const QString& to) {
     return true;
 }
 
+bool DurableFile::Publish(const QString& from, const QString& to) {
+    const QByteArray src = QFile::encodeName(from);
+    if (!SyncPath(src, O_RDONLY))
+        return false;
+    const QByteArray dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system without the no-replace rename: a hard link never replaces a name either.
+        if (::link(src.constData(), dst.constData()) != 0)
+            return false;
+        ::unlink(src.constData());
+    }
+    SyncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
 bool DurableFile::SyncFolder(const QString& folder) {
     return SyncPath(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
 }

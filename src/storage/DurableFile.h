@@ -12,6 +12,10 @@ public:
     // Renames from over to; across file systems it copies, syncs and removes.
     static bool Replace(const QString& from, const QString& to);
     static bool SyncFolder(const QString& folder);
+    // Gives a written file a name that must not exist yet, after syncing it,
+    // and syncs the folder: the file then exists under that name complete or
+    // not at all. False when the name is taken or a step fails; from is kept.
+    static bool Publish(const QString& from, const QString& to);
 };
 
 } // namespace zarpine

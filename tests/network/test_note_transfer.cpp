@@ -449,3 +449,78 @@ TEST_F(Transfer, OwnersGroupsAndPasswordNotesAreMatchedByName) {
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "password"), "site-password");
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "isPassLocked"), "1");
 }
+
+TEST_F(Transfer, AReceivedNoteIsInTheSavedFileBeforeItsTemporaryFileGoes) {
+    receiverDb->SetProperty("receiveNotesMode", 0);
+    const int sent = MakeNote();
+    const auto savedNotes = [&] {
+        CNotesDatabase reader(receiverDb->DataFolder(), receiverDb->NotesDbPath());
+        return reader.LoadNotesDatabase() ? reader.ListNotes().size() : std::size_t{99};
+    };
+    // Every save fails while a folder stands where the database file goes.
+    const QString database = receiverDb->NotesDbPath();
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QDir().mkpath(database + QStringLiteral("/blocked")));
+    {
+        NetReceiveHandler unsavedHandler(*receiverDb, tray);
+        ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+        PumpUntil([&] { return !trayWindow.received.empty(); }, 5000);
+        ASSERT_EQ(trayWindow.received.size(), 1u);
+        unsavedHandler.OnNoteReceived(trayWindow.received[0].first, trayWindow.received[0].second);
+        trayWindow.received.clear();
+        EXPECT_EQ(receiverDb->ListNotes().size(), 1u);
+        // Only in memory: the received file stays, so a crash now loses nothing.
+        EXPECT_EQ(LeftoverFiles().size(), 1);
+        ASSERT_TRUE(QDir(database).removeRecursively());
+        ASSERT_TRUE(receiverDb->SaveNotesDatabase()); // the next save (autosave, exit) writes it
+    }
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
+    EXPECT_EQ(savedNotes(), 1u);
+
+    // Saved at once when nothing stands in the way.
+    ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+    DeliverReceived();
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
+    EXPECT_EQ(savedNotes(), 2u);
+}
+
+TEST_F(Transfer, NotesTakenBeforeACrashAreImportedAtTheNextStartExactlyOnce) {
+    const struct {
+        int mode;
+        std::size_t notes;
+    } cases[] = {{0, 1}, {2, 1}, {3, 0}};
+    const int sent = MakeNote();
+    for (const auto& c : cases) {
+        receiverDb->SetProperty("receiveNotesMode", c.mode);
+        for (const int nid : receiverDb->ListNotes())
+            receiverDb->DeleteNote(nid);
+        ASSERT_TRUE(receiverDb->SaveNotesDatabase());
+        // Answered "taken", then the receiver dies before its tray window imports the note.
+        ASSERT_EQ(Send(sent), NoteSender::Result::Sent) << c.mode;
+        ASSERT_TRUE(PumpUntil([&] { return !trayWindow.received.empty(); }, 5000));
+        trayWindow.received.clear();
+        ASSERT_EQ(LeftoverFiles().size(), 1) << c.mode;
+        // A write cut short was never answered: it is no note.
+        const QString unfinished = ReceivedNoteFile::UnfinishedPathOf(receiverDb->DataFolder(), 5);
+        QFile part(unfinished);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(32, 'x'));
+        part.close();
+
+        for (int start = 0; start < 2; ++start) {
+            CNotesDatabase restarted(receiverDb->DataFolder(), receiverDb->NotesDbPath());
+            ASSERT_TRUE(restarted.LoadNotesDatabase());
+            NetReceiveHandler startUp(restarted, tray);
+            bool asked = false;
+            startUp.SetAsk([&](const QString&) { return asked = true; });
+            startUp.ImportWaiting();
+            EXPECT_FALSE(asked);
+            EXPECT_EQ(restarted.ListNotes().size(), c.notes) << c.mode << " start " << start;
+            EXPECT_TRUE(LeftoverFiles().isEmpty()) << c.mode;
+            EXPECT_FALSE(QFile::exists(unfinished));
+        }
+        ASSERT_TRUE(receiverDb->LoadNotesDatabase());
+        EXPECT_EQ(receiverDb->ListNotes().size(), c.notes) << c.mode;
+    }
+    EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+}
