@@ -19,8 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace zarpine;
 using namespace zarpine::test;
@@ -131,6 +135,59 @@ protected:
     std::unique_ptr<ReceivingServer> server;
     TransferClient client;
 };
+
+// A receiver that answers each request kind as scripted, or not at all.
+class ScriptedPeer {
+public:
+    explicit ScriptedPeer(std::map<std::uint32_t, TransferAnswer> scripted) : answers(std::move(scripted)) {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { Read(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++closed; });
+            }
+        });
+    }
+    quint16 Port() const { return server.serverPort(); }
+
+    std::vector<std::uint32_t> kinds; // of the requests that arrived
+    std::function<void()> onRequest;
+    int closed = 0;
+
+private:
+    void Read(QTcpSocket* socket) {
+        buffer += socket->readAll().toStdString();
+        while (buffer.size() >= 4) {
+            const std::uint32_t length = WireFormat::GetU32(buffer, 0);
+            if (buffer.size() - 4 < length)
+                return;
+            TransferRequest request;
+            WireFormat::ParseRequestBody(std::string_view(buffer).substr(4, length), request);
+            buffer.erase(0, 4 + static_cast<std::size_t>(length));
+            kinds.push_back(request.kind);
+            const auto answer = answers.find(request.kind);
+            if (answer != answers.end()) {
+                const std::string bytes = WireFormat::SerializeAnswer(answer->second);
+                socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+            }
+            if (onRequest)
+                onRequest();
+        }
+    }
+
+    QTcpServer server;
+    std::map<std::uint32_t, TransferAnswer> answers;
+    std::string buffer;
+};
+
+// A send dialog aimed at 127.0.0.1 and port, without real name lookups.
+void AimAt(CSend& dialog, quint16 port) {
+    dialog.Sender().SetResolvers([](const QString&, std::uint32_t&) { return false; },
+                                 [](std::uint32_t) { return QString(); });
+    dialog.findChild<QRadioButton*>(QString::number(CSend::kIdByIp))->setChecked(true);
+    dialog.findChild<QLineEdit*>(QString::number(CSend::kIdIp))->setText(QStringLiteral("127.0.0.1"));
+    dialog.findChild<QLineEdit*>(QString::number(CSend::kIdPort))->setText(QString::number(port));
+}
 
 } // namespace
 
@@ -257,18 +314,24 @@ TEST_F(Transfer, SendDialogOverTheNetworkStoresTheLastSend) {
     // No address: the dialog stays open.
     dialog.OnSend();
     EXPECT_EQ(boxes.Texts().value(0), QString::fromLatin1(NoteSender::kNoTargetText));
+    EXPECT_FALSE(dialog.Busy());
     // A name that does not resolve: the dialog stays open.
     option(CSend::kIdByName)->setChecked(true);
     field(CSend::kIdName)->setText(QStringLiteral("  nowhere "));
     dialog.OnSend();
+    EXPECT_TRUE(dialog.Busy());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.Busy(); }));
     EXPECT_EQ(boxes.Texts().value(1), QString::fromLatin1(NoteSender::kNameNotFoundText));
     EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QString::number(CSend::kIdSend))->isEnabled());
 
     option(CSend::kIdByIp)->setChecked(true);
     field(CSend::kIdIp)->setText(QStringLiteral("127.0.0.1"));
     field(CSend::kIdPort)->setText(QString::number(server->LocalPort()));
     dialog.OnSend();
-    EXPECT_EQ(accepted.count(), 1);
+    // Busy until the answer is back: Send is disabled.
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QString::number(CSend::kIdSend))->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
     EXPECT_EQ(boxes.Shown().size(), 2);
     EXPECT_EQ(senderDb->GetProperty("lastPC"), "peer-host");
     EXPECT_EQ(senderDb->GetProperty("lastIP"), "2130706433");
@@ -304,8 +367,10 @@ TEST_F(Transfer, FailedSendFallsBackToNetSendAndMailGoesToXdgEmail) {
     dialog.findChild<QRadioButton*>(QStringLiteral("904"))->setChecked(true);
     dialog.findChild<QLineEdit*>(QStringLiteral("920"))->setText(QStringLiteral("office-pc"));
     dialog.findChild<QLineEdit*>(QStringLiteral("922"))->setText(QString::number(closedPort));
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.OnSend(); // nothing listens: at most the five seconds of the connect limit
-    EXPECT_EQ(boxes.Texts().value(0), QString::fromLatin1(NoteSender::kCannotConnectText));
+    ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
+    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(NoteSender::kCannotConnectText)});
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, QStringLiteral("smbclient"));
     EXPECT_EQ(started[0].arguments,
@@ -523,4 +588,56 @@ TEST_F(Transfer, NotesTakenBeforeACrashAreImportedAtTheNextStartExactlyOnce) {
         EXPECT_EQ(receiverDb->ListNotes().size(), c.notes) << c.mode;
     }
     EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Transfer, ASendRejectedWhileItWaitsEndsAtOnceAndShowsNothing) {
+    ScriptedPeer silent({}); // takes the connection and never answers
+    const int nid = MakeNote();
+    CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));
+    AimAt(dialog, silent.Port());
+    // Rejected, as Cancel, the close box or the program's exit do, while the
+    // version query waits for its answer.
+    silent.onRequest = [&] { dialog.reject(); };
+    QTimer::singleShot(0, &dialog, [&] { dialog.OnSend(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(silent.kinds, std::vector<std::uint32_t>{WireFormat::kKindVersion});
+    EXPECT_FALSE(dialog.Busy());
+    // The connection is let go long before the answer's time limit would have ended it.
+    EXPECT_TRUE(PumpUntil([&] { return silent.closed == 1; }, 4000));
+    EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Transfer, TheSendDialogShowsWhatAFailedTransferShowed) {
+    const auto version = [](std::uint32_t value) {
+        return std::pair{WireFormat::kKindVersion, TransferAnswer{WireFormat::kStatusVersion, value, {}}};
+    };
+    const struct {
+        std::map<std::uint32_t, TransferAnswer> answers;
+        QStringList titles;
+        QStringList texts;
+    } cases[] = {
+        {{version(500)},
+         {QStringLiteral("Warning"), QStringLiteral("Error")},
+         {QString::fromLatin1(NoteSender::kOldReceiverText),
+          QString::fromLatin1(NoteSender::kCannotConnectText)}},
+        {{version(930), {WireFormat::kKindNote, TransferAnswer{WireFormat::kStatusRefused, 0, {}}}},
+         {QStringLiteral("Warning"), QStringLiteral("Error")},
+         {QString::fromLatin1(NoteSender::kSendFailedText),
+          QString::fromLatin1(NoteSender::kNotAcceptedText)}},
+    };
+    const int nid = MakeNote();
+    for (const auto& c : cases) {
+        boxes.Clear();
+        ScriptedPeer peer(c.answers);
+        CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));
+        AimAt(dialog, peer.Port());
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.OnSend();
+        ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
+        QStringList titles;
+        for (const auto& box : boxes.Shown())
+            titles << box.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(boxes.Texts(), c.texts);
+    }
 }
