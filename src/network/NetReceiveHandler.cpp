@@ -8,6 +8,7 @@
 #include "network/ReceivedNoteMapping.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
+#include "ui/ModalLoop.h"
 
 #include <QFile>
 
@@ -58,7 +59,7 @@ NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& tra
     : db(database), tray(trayWindow) {
     askUser = [this](const QString& dotted) {
         CAskForNetReceive dialog(tray.DialogOwner(), dotted);
-        return dialog.exec() == QDialog::Accepted;
+        return ModalLoop::Exec(dialog) == QDialog::Accepted;
     };
 }
 

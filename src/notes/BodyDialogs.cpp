@@ -1,6 +1,7 @@
 #include "notes/BodyDialogs.h"
 
 #include "notes/CParagraph.h"
+#include "ui/ModalLoop.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -10,6 +11,16 @@ namespace zarpine::notes {
 
 namespace {
 
+// A dialog opens over its note, not in a corner of the screen.
+void CenterOn(QWidget& dialog, const QWidget* parent) {
+    if (parent == nullptr)
+        return;
+    dialog.adjustSize();
+    QRect frame = dialog.frameGeometry();
+    frame.moveCenter(parent->frameGeometry().center());
+    dialog.move(frame.topLeft());
+}
+
 BodyDialogs*& Installed() {
     static BodyDialogs* dialogs = nullptr;
     return dialogs;
@@ -18,26 +29,32 @@ BodyDialogs*& Installed() {
 } // namespace
 
 std::optional<QFont> BodyDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    QFontDialog dialog(initial, parent);
+    CenterOn(dialog, parent);
+    if (ModalLoop::Exec(dialog) != QDialog::Accepted)
         return std::nullopt;
-    return font;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> BodyDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
-    const QColor color = QColorDialog::getColor(initial, parent);
-    if (!color.isValid())
+    QColorDialog dialog(initial, parent);
+    CenterOn(dialog, parent);
+    if (ModalLoop::Exec(dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return color;
+    return dialog.selectedColor();
 }
 
 QString BodyDialogs::ChooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ModalLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 bool BodyDialogs::RunParagraph(CParagraph& dialog) {
-    return dialog.exec() == QDialog::Accepted;
+    return ModalLoop::Exec(dialog) == QDialog::Accepted;
 }
 
 BodyDialogs& BodyDialogs::Current() {

@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/ModalLoop.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -610,6 +611,10 @@ void CNote::DeleteNoteCommand() {
     const bool yes = notes::NoteDialogs::Current().Exec(dialog) == QDialog::Accepted;
     EndModal();
     if (!yes) {
+        // The program may be ending under the dialog: the note then stays
+        // hidden on screen, but comes back shown at the next start.
+        if (closing)
+            db.SetNoteAttribute(nid, "isHidden", 0);
         ShowNote(true);
         return;
     }
@@ -711,7 +716,7 @@ QMenu* CNote::PrepareBodyMenu() {
 void CNote::BodyContextMenu(const QPoint& globalPos) {
     if (QMenu* menu = PrepareBodyMenu()) {
         activateWindow();
-        menu->exec(globalPos);
+        ModalLoop::Exec(*menu, globalPos);
     }
 }
 
@@ -857,7 +862,7 @@ void CNote::mousePressEvent(QMouseEvent* event) {
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())
             return;
     } else if (event->button() == Qt::RightButton && !isEdit && !closing) {
-        LockedMenu()->exec(event->globalPosition().toPoint());
+        ModalLoop::Exec(*LockedMenu(), event->globalPosition().toPoint());
         return;
     }
     QWidget::mousePressEvent(event);

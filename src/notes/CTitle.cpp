@@ -10,6 +10,7 @@
 #include "notes/NoteCommands.h"
 #include "notes/NoteGeometry.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/ModalLoop.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -311,7 +312,7 @@ void CTitle::mousePressEvent(QMouseEvent* event) {
         dragArmed = false;
         if (QMenu* menu = PrepareTitleMenu()) {
             window()->activateWindow();
-            menu->exec(event->globalPosition().toPoint());
+            ModalLoop::Exec(*menu, event->globalPosition().toPoint());
         }
     }
     // Taken here: passed on, the note window would start moving at once and the

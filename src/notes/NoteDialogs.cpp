@@ -1,5 +1,7 @@
 #include "notes/NoteDialogs.h"
 
+#include "ui/ModalLoop.h"
+
 #include <QDialog>
 
 namespace zarpine::notes {
@@ -9,7 +11,7 @@ NoteDialogs* installed = nullptr;
 } // namespace
 
 int NoteDialogs::Exec(QDialog& dialog) {
-    return dialog.exec();
+    return ModalLoop::Exec(dialog);
 }
 
 NoteDialogs& NoteDialogs::Current() {

@@ -8,6 +8,7 @@
 #include "notes/NoteCommands.h"
 #include "notes/TitleFormat.h"
 #include "platform/IRegistry.h"
+#include "platform/NestedLoops.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
@@ -17,6 +18,7 @@
 #include "shell/TrayCommands.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/ModalLoop.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -168,7 +170,7 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
     });
     CNote::SetSendHook([this](CNote& note) {
         CSend dialog(&note, db, note.nid, note.Body()->toPlainText());
-        dialog.exec();
+        ModalLoop::Exec(dialog);
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         // The notes lifted by "Show All Notes" go back to their levels once
@@ -268,20 +270,43 @@ void CTrayWnd::ExitProgram() {
     exiting = true;
     if (trayIcon)
         trayIcon->hide();
-    trayIcon.reset();
-    menu.reset();
+    // The menu may be the caller (its "Exit"): closed now, destroyed with the tray window.
+    if (menu)
+        menu->close();
     if (receive)
         receive->Stop();
+    // The user's data first, whatever is open: a dialog or a menu may be
+    // running a loop of its own, and ending it must not lose a word.
     for (const auto& thread : noteThreads) {
-        SendMessage(thread->Note(), notecmd::kStoreBody);
-        thread->Note()->closing = true;
+        CNote* note = thread->Note();
+        note->FinishTitleEdit();
+        SendMessage(note, notecmd::kStoreBody);
+        note->closing = true;
     }
+    if (db.IsLoaded())
+        db.SaveNotesDatabase();
+    // Then every running dialog and menu ends; the windows go once they have unwound.
+    if (NestedLoops::Depth() == 0) {
+        FinishExit();
+        return;
+    }
+    NestedLoops::EndAll();
+    NestedLoops::WhenUnwound(this, [this] { FinishExit(); });
+}
+
+void CTrayWnd::FinishExit() {
+    // What a dialog did while it was being ended reaches the record too.
+    for (const auto& thread : noteThreads)
+        SendMessage(thread->Note(), notecmd::kStoreBody);
     for (const auto& thread : noteThreads)
         thread->ExitInstance();
     noteThreads.clear();
+    retiring.clear();
+    trayIcon.reset();
     // Backups join here.
     if (db.IsLoaded())
         db.SaveNotesDatabase();
+    NestedLoops::Resume();
     Q_EMIT Exited();
     QCoreApplication::quit();
 }
@@ -454,6 +479,8 @@ void CTrayWnd::CreateNewNote(int kind) {
 }
 
 CThread* CTrayWnd::StartNoteThread(int nid, bool applyPriority) {
+    if (exiting)
+        return nullptr;
     auto thread = std::make_unique<CThread>(db, nid, this);
     thread->applyPriority = applyPriority;
     CThread* started = thread.get();
@@ -492,7 +519,15 @@ void CTrayWnd::RemoveNoteThread(CThread* thread) {
         return;
     std::unique_ptr<CThread> removed = std::move(*it);
     noteThreads.erase(it);
-    removed->ExitInstance();
+    // The note may be the caller (its menu, its timer) or own a running
+    // dialog: it is hidden and its loops end now, and it is destroyed from
+    // the event loop once they have unwound.
+    CNote* note = removed->Note();
+    note->closing = true;
+    note->hide();
+    NestedLoops::EndOwnedBy(note);
+    retiring.push_back(std::move(removed));
+    NestedLoops::WhenUnwound(this, [this] { retiring.clear(); });
 }
 
 void CTrayWnd::DeleteNoteThread(CThread* thread) {

@@ -93,6 +93,8 @@ private:
     LResult OnTrayIcon(WParam wParam, LParam lParam);
     void OpenTrayMenu();
     bool LoadDatabases(DataFolder::Result prepared);
+    // The second half of the exit, once no dialog or menu runs any more.
+    void FinishExit();
     void DeleteNoteThread(CThread* thread);
     void RemoveNoteThread(CThread* thread);
     void ReportMissingNote();
@@ -106,6 +108,8 @@ private:
     DataFolder folder;
     CNotesDatabase& db;
     std::vector<std::unique_ptr<CThread>> noteThreads;
+    // Notes taken out of the registry, destroyed once no loop of theirs runs.
+    std::vector<std::unique_ptr<CThread>> retiring;
     std::unique_ptr<QSystemTrayIcon> trayIcon;
     std::unique_ptr<CTrayMenu> menu;
     std::unique_ptr<NetReceiveService> receive;

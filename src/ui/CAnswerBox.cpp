@@ -13,7 +13,8 @@ CAnswerBox::CAnswerBox(QWidget* owner, const QString& title, const QString& fram
     yes = new QPushButton(QStringLiteral("Yes"), this);
     yes->setObjectName(QString::number(kIdYes));
     yes->setGeometry(5, ButtonY(), kButtonWidth, kButtonHeight);
-    yes->setAutoDefault(false);
+    // A focused button answers Enter, as in any dialog; "No" is the default until the focus moves.
+    yes->setAutoDefault(true);
     no = new QPushButton(QStringLiteral("No"), this);
     no->setObjectName(QString::number(kIdNo));
     no->setGeometry(190, ButtonY(), kButtonWidth, kButtonHeight);

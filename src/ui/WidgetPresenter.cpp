@@ -2,6 +2,7 @@
 
 #include "ui/CAnswerBox.h"
 #include "ui/CMessageBox.h"
+#include "ui/ModalLoop.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -35,24 +36,24 @@ QWidget* WidgetPresenter::OwnerOf(QObject* owner) const {
 void WidgetPresenter::ShowMessage(QObject* owner, const QString& title, const QString& frame,
                                   const QString& text, int icon) {
     CMessageBox box(OwnerOf(owner), title, frame, text, icon);
-    box.exec();
+    ModalLoop::Exec(box);
 }
 
 bool WidgetPresenter::AskYesNo(QObject* owner, const QString& title, const QString& frame,
                                const QString& text, int icon) {
     CAnswerBox box(OwnerOf(owner), title, frame, text, icon);
-    return box.exec() == QDialog::Accepted;
+    return ModalLoop::Exec(box) == QDialog::Accepted;
 }
 
 void WidgetPresenter::SystemMessage(const QString& caption, const QString& text, SystemIcon icon) {
     QMessageBox box(ToIcon(icon), caption, text, QMessageBox::Ok, defaultOwner);
-    box.exec();
+    ModalLoop::Exec(box);
 }
 
 bool WidgetPresenter::SystemYesNo(const QString& caption, const QString& text, SystemIcon icon) {
     QMessageBox box(ToIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, defaultOwner);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ModalLoop::Exec(box) == QMessageBox::Yes;
 }
 
 } // namespace zarpine

@@ -24,6 +24,28 @@ screenshot() {
 }
 
 DATA=$XDG_DATA_HOME/Kestrane/Zrp
+LOG=$E2E_WORK/zarpine.log
+
+# A sanitizer report anywhere in a log fails the test, whatever the program saved.
+sanitizer_clean() {
+  ! grep -qE 'ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer' "$@"
+}
+
+# expect_clean_exit PID [LOG]: waits for the program; it must end with status 0
+# and without a sanitizer report.
+expect_clean_exit() {
+  local status=0
+  wait "$1" || status=$?
+  sanitizer_clean "${2:-$LOG}" || fail "sanitizer report (pid $1)"
+  [ "$status" = 0 ] || fail "the program ended with status $status"
+}
+
+# Ends the running program as the session's end does.
+end_program() {
+  kill -TERM "$pid"
+  expect_clean_exit "$pid"
+  pid=
+}
 
 # Note windows: the program's visible windows larger than a tray icon.
 note_windows() {
@@ -42,7 +64,7 @@ has_notes() { [ "$(count_notes)" -ge "$1" ]; }
 
 # Starts the program in the background (pid in $pid) and waits until it runs.
 start() {
-  "$ZARPINE" >>"$E2E_WORK/zarpine.log" 2>&1 &
+  "$ZARPINE" >>"$LOG" 2>&1 &
   pid=$!
   wait_until 20 test -f "$DATA/version.dat" || fail "the program did not start"
   sleep 1

@@ -33,7 +33,7 @@ stop_all() {
 }
 trap stop_all EXIT
 
-"$ZARPINE" >>"$E2E_WORK/zarpine.log" 2>&1 &
+"$ZARPINE" >>"$LOG" 2>&1 &
 pid=$!
 wait_until 20 test -f "$data/version.dat" || fail "the program did not start"
 wait_until 10 tray_icon_center || fail "no tray icon"
@@ -98,9 +98,7 @@ ib=$(index_of "$b"); ic=$(index_of "$c")
 xprop -id "$b" _NET_WM_WINDOW_OPACITY | grep -q "=" || fail "the translucent note has no opacity"
 screenshot note_window_states
 
-kill -TERM "$pid"
-wait "$pid" || true
-pid=
+end_program
 cli=$ZARPINE_BIN_DIR/zarpine-cli
 [ -x "$cli" ] || cli=$ZARPINE_BIN_DIR/cli/zarpine-cli
 if [ -x "$cli" ]; then

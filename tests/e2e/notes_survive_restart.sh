@@ -45,6 +45,7 @@ for attempt in 1 2 3; do
   if wait_until 10 bash -c "! kill -0 $pid"; then exited=1; break; fi
 done
 [ "$exited" = 1 ] || fail "Exit did not end the program"
+expect_clean_exit "$pid"
 
 start
 wait_until 10 has_notes 2 || fail "the notes did not come back"
@@ -57,6 +58,5 @@ echo "$positions" | grep -q 'X=520 Y=300' || fail "the second note lost its plac
 database_text > "$E2E_WORK/plain.txt"
 grep -q "first note text" "$E2E_WORK/plain.txt" || fail "the first note lost its text"
 grep -q "second note" "$E2E_WORK/plain.txt" || fail "the second note lost its text"
-kill -TERM "$pid"
-wait "$pid" || true
+end_program
 echo "notes survive restart: ok"

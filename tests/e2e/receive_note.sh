@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 # A port of our own above 1024, and every note received without a question.
 port=$((20000 + $$ % 20000))
 start
-kill -TERM "$pid"; wait "$pid" || true
+end_program
 database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
   -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$port>/" > "$E2E_WORK/plain.txt"
 "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
@@ -18,7 +18,7 @@ wait_until 15 has_notes 1 || fail "the received note did not show"
 sleep 1
 screenshot receive_note
 
-kill -TERM "$pid"; wait "$pid" || true
+end_program
 database_text > "$E2E_WORK/after.txt"
 grep -q "From another computer" "$E2E_WORK/after.txt" || fail "the received note was not kept"
 grep -q "network" "$E2E_WORK/after.txt" || fail "the received note lost its text"

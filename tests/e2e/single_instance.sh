@@ -13,8 +13,9 @@ sleep 1
 screenshot single_instance
 if xdotool search --name "already running" >/dev/null 2>&1; then fail "a box was shown"; fi
 
+sanitizer_clean "$E2E_WORK/second.log" || fail "sanitizer report in the second copy"
 kill -TERM "$first"
-wait "$first" || true
+expect_clean_exit "$first" "$E2E_WORK/first.log"
 
 test -f "$XDG_DATA_HOME/Kestrane/Zrp/sticker.dat" || fail "SIGTERM did not save the database"
 echo "single instance: ok"

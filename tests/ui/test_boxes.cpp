@@ -54,6 +54,20 @@ TEST(Boxes, QuestionBoxAnswersNoOnEnter) {
     EXPECT_EQ(box.exec(), QDialog::Rejected);
 }
 
+// "No" is the default only until the focus moves: Enter answers the focused button.
+TEST(Boxes, QuestionBoxEnterAnswersTheFocusedButton) {
+    for (const bool focusYes : {true, false}) {
+        CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Sure?"),
+                       kIconQuestion);
+        QTimer::singleShot(0, &box, [&box, focusYes] {
+            QPushButton* target = focusYes ? box.YesButton() : box.NoButton();
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+        });
+        EXPECT_EQ(box.exec(), focusYes ? QDialog::Accepted : QDialog::Rejected) << focusYes;
+    }
+}
+
 TEST(Boxes, QuestionBoxYesAccepts) {
     CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Sure?"),
                    kIconQuestion);

@@ -1,0 +1,34 @@
+#include "ui/ModalLoop.h"
+
+#include "platform/NestedLoops.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+
+namespace zarpine {
+
+int ModalLoop::Exec(QDialog& dialog) {
+    if (NestedLoops::Ending())
+        return QDialog::Rejected;
+    // done() and not reject(): a dialog's own reject may ask a question first.
+    QPointer<QDialog> guarded(&dialog);
+    NestedLoops::Scope scope(&dialog, [guarded] {
+        if (guarded)
+            guarded->done(QDialog::Rejected);
+    });
+    return dialog.exec();
+}
+
+QAction* ModalLoop::Exec(QMenu& menu, const QPoint& globalPos) {
+    if (NestedLoops::Ending())
+        return nullptr;
+    QPointer<QMenu> guarded(&menu);
+    NestedLoops::Scope scope(&menu, [guarded] {
+        if (guarded)
+            guarded->close();
+    });
+    return menu.exec(globalPos);
+}
+
+} // namespace zarpine
