@@ -6,6 +6,7 @@
 #include "network/NoteRequestHandler.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
+#include "platform/NestedLoops.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
 #include "ui/ModalLoop.h"
@@ -67,23 +68,26 @@ NetReceiveHandler::~NetReceiveHandler() {
     RemoveSaved();
 }
 
-bool NetReceiveHandler::Accept(const QString& dotted) {
+NetReceiveHandler::Decision NetReceiveHandler::Accept(const QString& dotted) {
     switch (db.GetPropertyInt("receiveNotesMode")) {
     case kReceiveAll:
     case kReceiveTrusted:
-        return true;
+        return Decision::Take;
     case kReceiveAsk: {
         // A note left from an earlier run was already answered "taken", and
         // its sender is no longer known to ask about.
         if (dotted.isEmpty())
-            return true;
+            return Decision::Take;
         tray.SetModalBusy(true);
         const bool yes = askUser && askUser(dotted);
         tray.SetModalBusy(false);
-        return yes;
+        if (yes)
+            return Decision::Take;
+        // The program's end closed the question, not the user: the file waits for the next start.
+        return NestedLoops::Ending() ? Decision::Undecided : Decision::Refuse;
     }
     default:
-        return false;
+        return Decision::Refuse;
     }
 }
 
@@ -102,7 +106,10 @@ void NetReceiveHandler::Receive(const QString& dotted, std::int32_t number) {
     RemoveSaved();
     const QString path = ReceivedNoteFile::PathOf(db.DataFolder(), number);
     bool imported = false;
-    if (Accept(dotted)) {
+    const Decision decision = Accept(dotted);
+    if (decision == Decision::Undecided)
+        return;
+    if (decision == Decision::Take) {
         if (db.GetPropertyInt("beepWhen") != 0)
             tray.Beep();
         const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);

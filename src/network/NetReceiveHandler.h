@@ -51,9 +51,11 @@ private:
         std::uint64_t edition;
     };
 
+    enum class Decision { Take, Refuse, Undecided };
+
     // dotted: the sender's address; empty for a file left by an earlier run.
     void Receive(const QString& dotted, std::int32_t number);
-    bool Accept(const QString& dotted);
+    Decision Accept(const QString& dotted);
     // Removes the unsaved files whose notes a later save has written.
     void RemoveSaved();
     // Imports one note of the opened foreign database; -1 when AddNote failed.

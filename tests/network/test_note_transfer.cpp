@@ -11,8 +11,10 @@
 #include "network/ReceivedNoteMapping.h"
 #include "network/SendPrograms.h"
 #include "network/TransferDocument.h"
+#include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/ModalLoop.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -590,21 +592,45 @@ TEST_F(Transfer, NotesTakenBeforeACrashAreImportedAtTheNextStartExactlyOnce) {
     EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
 }
 
-TEST_F(Transfer, ASendRejectedWhileItWaitsEndsAtOnceAndShowsNothing) {
-    ScriptedPeer silent({}); // takes the connection and never answers
+TEST_F(Transfer, ASendEndedWhileItWaitsEndsAtOnceAndShowsNothing) {
     const int nid = MakeNote();
-    CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));
-    AimAt(dialog, silent.Port());
-    // Rejected, as Cancel, the close box or the program's exit do, while the
-    // version query waits for its answer.
-    silent.onRequest = [&] { dialog.reject(); };
-    QTimer::singleShot(0, &dialog, [&] { dialog.OnSend(); });
-    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
-    EXPECT_EQ(silent.kinds, std::vector<std::uint32_t>{WireFormat::kKindVersion});
-    EXPECT_FALSE(dialog.Busy());
-    // The connection is let go long before the answer's time limit would have ended it.
-    EXPECT_TRUE(PumpUntil([&] { return silent.closed == 1; }, 4000));
-    EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    // Cancel and the close box reject the dialog; the program's exit ends its loop.
+    const std::function<void(CSend&)> ends[] = {[](CSend& dialog) { dialog.reject(); },
+                                                [](CSend&) { NestedLoops::EndAll(); }};
+    for (const auto& end : ends) {
+        ScriptedPeer silent({}); // takes the connection and never answers
+        CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));
+        AimAt(dialog, silent.Port());
+        // Ended while the version query waits for its answer.
+        silent.onRequest = [&] { end(dialog); };
+        QTimer::singleShot(0, &dialog, [&] { dialog.OnSend(); });
+        EXPECT_EQ(ModalLoop::Exec(dialog), QDialog::Rejected);
+        NestedLoops::Reset();
+        EXPECT_EQ(silent.kinds, std::vector<std::uint32_t>{WireFormat::kKindVersion});
+        EXPECT_FALSE(dialog.Busy());
+        // The connection is let go long before the answer's time limit would have ended it.
+        EXPECT_TRUE(PumpUntil([&] { return silent.closed == 1; }, 4000));
+        EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(Transfer, AQuestionEndedByTheProgramsExitKeepsTheNoteForTheNextStart) {
+    receiverDb->SetProperty("receiveNotesMode", 2);
+    ASSERT_EQ(Send(MakeNote()), NoteSender::Result::Sent);
+    ASSERT_TRUE(PumpUntil([&] { return !trayWindow.received.empty(); }));
+    handler.SetAsk([](const QString&) {
+        NestedLoops::EndAll(); // the program ends while the question is open
+        return false;
+    });
+    handler.OnNoteReceived(trayWindow.received[0].first, trayWindow.received[0].second);
+    NestedLoops::Reset();
+    EXPECT_TRUE(receiverDb->ListNotes().empty());
+    EXPECT_EQ(LeftoverFiles().size(), 1);
+
+    NetReceiveHandler nextStart(*receiverDb, tray);
+    nextStart.ImportWaiting();
+    EXPECT_EQ(receiverDb->ListNotes().size(), 1u);
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
 }
 
 TEST_F(Transfer, TheSendDialogShowsWhatAFailedTransferShowed) {
