@@ -89,3 +89,11 @@ tray_icon_center() {
   done
   return 1
 }
+
+# receive_all_notes_on PORT: the stopped program's database receives every
+# note, without a question, on that port.
+receive_all_notes_on() {
+  database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
+    -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$1>/" > "$E2E_WORK/plain.txt"
+  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
+}

@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 port=$((20000 + $$ % 20000))
 start
 end_program
-database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
-  -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$port>/" > "$E2E_WORK/plain.txt"
-"$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
+receive_all_notes_on "$port"
 
 start
 wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "the program does not listen on $port"
