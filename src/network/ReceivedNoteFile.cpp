@@ -11,6 +11,16 @@
 
 namespace zarpine {
 
+namespace {
+
+// A name in use, even by a link that points nowhere.
+bool Taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
 std::int32_t ReceivedNoteFile::ReceiveNumber(const QDateTime& localTime) {
     const QString digits = localTime.toString(QStringLiteral("yyyyMMddHHmmss"));
     const quint64 wide = digits.toULongLong();
@@ -35,16 +45,15 @@ bool ReceivedNoteFile::Write(const QString& folder, std::int32_t& number, std::s
     std::uint32_t candidate = static_cast<std::uint32_t>(number);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++candidate) {
         const auto tried = static_cast<std::int32_t>(candidate);
-        const QFileInfo final(PathOf(folder, tried));
-        if (final.exists() || final.isSymLink())
+        const QString target = PathOf(folder, tried);
+        if (Taken(target))
             continue;
         QFile file(UnfinishedPathOf(folder, tried));
         // NewOnly creates with O_EXCL: a file of that name, or a link planted
         // there, is never opened or followed; it also keeps two workers apart.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            const QFileInfo taken(file.fileName());
-            if (taken.exists() || taken.isSymLink())
+            if (Taken(file.fileName()))
                 continue;
             return false;
         }
@@ -54,13 +63,13 @@ bool ReceivedNoteFile::Write(const QString& folder, std::int32_t& number, std::s
                  static_cast<qint64>(WireFormat::kFilePiece);
         ok = ok && file.flush();
         file.close();
-        if (ok && DurableFile::Publish(file.fileName(), final.filePath())) {
+        if (ok && DurableFile::Publish(file.fileName(), target)) {
             number = tried;
             return true;
         }
         file.remove();
         // Only a name taken in the meantime is worth another number.
-        if (!ok || !(final.exists() || final.isSymLink()))
+        if (!ok || !Taken(target))
             return false;
     }
     return false;
