@@ -3,14 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-port=$((20000 + $$ % 20000))
-start
-end_program
-receive_all_notes_on "$port"
-
-start
-wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "the program does not listen on $port"
-"$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$port" || fail "the sender was refused"
+send_from_another_computer "$((20000 + $$ % 20000))"
 # Killed as soon as the sender has its answer: no autosave, no exit save.
 kill -KILL "$pid"; wait "$pid" || true
 pid=
