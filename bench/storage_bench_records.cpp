@@ -9,9 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,6 +59,50 @@ void BM_GetNoteAttribute(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetNoteAttribute)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Peers that send note requests with a wrong password make the receiver check
+// a password hash each time; record operations must not wait for those checks.
+// Counters: the median and 99th percentile of one read, in microseconds.
+void BM_GetNoteAttributeDuringLoginFlood(benchmark::State& state) {
+    constexpr int kFloodThreads = 8;
+    const int notes = static_cast<int>(state.range(0));
+    auto d = MakeDatabase(notes);
+    const int uid = d->db->AddUser();
+    d->db->SetUserAttribute(uid, "login", "peer");
+    d->db->SetUserAttribute(uid, "pass", "the right one");
+    std::atomic<bool> stop{false};
+    std::atomic<long> checks{0};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < kFloodThreads; ++i)
+        flood.emplace_back([&] {
+            while (!stop.load()) {
+                benchmark::DoNotOptimize(d->db->FindUserByLoginAndPass("peer", "wrong"));
+                checks.fetch_add(1);
+            }
+        });
+    // The flood is under way before the reads start.
+    while (checks.load() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::mt19937 rng(7);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const int nid = static_cast<int>(rng() % static_cast<unsigned>(notes)) + 1;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(d->db->GetNoteAttribute(nid, "title"));
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    stop = true;
+    for (std::thread& thread : flood)
+        thread.join();
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    }
+    state.counters["checks"] = static_cast<double>(checks.load());
+}
+BENCHMARK(BM_GetNoteAttributeDuringLoginFlood)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_SetNoteAttribute(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));

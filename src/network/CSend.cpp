@@ -6,7 +6,6 @@
 #include "storage/CNotesDatabase.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,9 +37,6 @@ CSend::CSend(QWidget* owner, CNotesDatabase& database, int noteId, const QString
     : QDialog(owner), db(database), nid(noteId), plainText(text), sender(database, client) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Send note to..."));
-    // The GUI keeps its timers (alarms of other notes) while a transfer waits;
-    // the user's input waits until the dialog is done.
-    client.SetIdle([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); });
 
     viaNet = Named(new QRadioButton(QStringLiteral("Send Note over LAN/WLAN or Internet"), this), kIdViaNet);
     viaMail = Named(new QRadioButton(QStringLiteral("Send Note as Email"), this), kIdViaMail);
@@ -111,6 +107,36 @@ CSend::CSend(QWidget* owner, CNotesDatabase& database, int noteId, const QString
     Restore();
 }
 
+CSend::~CSend() {
+    abandoned = true;
+    CancelTransfer();
+}
+
+void CSend::CancelTransfer() {
+    client.Cancel();
+    if (worker.joinable())
+        worker.join();
+}
+
+void CSend::done(int result) {
+    if (busy) {
+        // Cancel, the close box or the program's exit: nothing of this send shows any more.
+        abandoned = true;
+        CancelTransfer();
+        SetBusy(false);
+    }
+    QDialog::done(result);
+}
+
+void CSend::SetBusy(bool on) {
+    busy = on;
+    send->setEnabled(!on);
+    if (on)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
 bool CSend::ViaNet() const {
     return viaNet->isChecked();
 }
@@ -151,6 +177,8 @@ void CSend::StoreLastSend() {
 }
 
 void CSend::OnSend() {
+    if (busy)
+        return;
     if (!ViaNet()) {
         StoreLastSend();
         accept();
@@ -160,16 +188,43 @@ void CSend::OnSend() {
     QString computer = name->text();
     std::uint32_t address = 0;
     NoteSender::ParseDotted(ip->text(), address);
-    if (!sender.ResolveTarget(ByName(), computer, address))
+    if (!sender.CheckTarget(ByName(), computer, address))
         return;
+    SetBusy(true);
+    sender.LookUp(ByName(), computer, address, this,
+                  [this](bool found, const QString& host, std::uint32_t at) { OnLookedUp(found, host, at); });
+}
+
+void CSend::OnLookedUp(bool found, const QString& computer, std::uint32_t address) {
+    if (abandoned)
+        return;
+    if (!found) {
+        SetBusy(false); // the dialog stays open
+        return;
+    }
     ip->setText(NoteSender::Dotted(address));
     name->setText(computer);
     StoreLastSend();
     int target = port->text().toInt();
     if (target <= 0 || target > 65535)
         target = net::kDefaultPort;
-    const NoteSender::Result result =
-        sender.SendOverNetwork(nid, address, static_cast<std::uint16_t>(target), computer, plainText);
+    const auto targetPort = static_cast<std::uint16_t>(target);
+    worker = std::thread([this, address, targetPort, computer] {
+        const NoteSender::Result result = sender.Transfer(nid, address, targetPort, transferBoxes);
+        QMetaObject::invokeMethod(
+            this, [this, result, computer] { OnTransferred(result, computer); }, Qt::QueuedConnection);
+    });
+}
+
+void CSend::OnTransferred(NoteSender::Result result, const QString& computer) {
+    if (abandoned)
+        return;
+    if (worker.joinable())
+        worker.join(); // its last step was to send this
+    SetBusy(false);
+    transferBoxes.ShowOn(UserMessages::Presenter());
+    if (result != NoteSender::Result::Sent)
+        sender.NetSendFallback(computer, plainText);
     accept();
     if (result == NoteSender::Result::ConnectFailed)
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),

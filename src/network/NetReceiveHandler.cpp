@@ -6,6 +6,7 @@
 #include "network/NoteRequestHandler.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
+#include "platform/NestedLoops.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
 #include "ui/ModalLoop.h"
@@ -63,27 +64,52 @@ NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& tra
     };
 }
 
-bool NetReceiveHandler::Accept(const QString& dotted) {
+NetReceiveHandler::~NetReceiveHandler() {
+    RemoveSaved();
+}
+
+NetReceiveHandler::Decision NetReceiveHandler::Accept(const QString& dotted) {
     switch (db.GetPropertyInt("receiveNotesMode")) {
     case kReceiveAll:
     case kReceiveTrusted:
-        return true;
+        return Decision::Take;
     case kReceiveAsk: {
+        // A note left from an earlier run was already answered "taken", and
+        // its sender is no longer known to ask about.
+        if (dotted.isEmpty())
+            return Decision::Take;
         tray.SetModalBusy(true);
         const bool yes = askUser && askUser(dotted);
         tray.SetModalBusy(false);
-        return yes;
+        if (yes)
+            return Decision::Take;
+        // The program's end closed the question, not the user: the file waits for the next start.
+        return NestedLoops::Ending() ? Decision::Undecided : Decision::Refuse;
     }
     default:
-        return false;
+        return Decision::Refuse;
     }
 }
 
 LResult NetReceiveHandler::OnNoteReceived(WParam wParam, LParam lParam) {
-    const QString dotted = NoteRequestHandler::Dotted(static_cast<std::uint32_t>(wParam));
-    const auto number = static_cast<std::int32_t>(lParam);
+    Receive(NoteRequestHandler::Dotted(static_cast<std::uint32_t>(wParam)),
+            static_cast<std::int32_t>(lParam));
+    return 0;
+}
+
+void NetReceiveHandler::ImportWaiting() {
+    for (const std::int32_t number : ReceivedNoteFile::CollectWaiting(db.DataFolder()))
+        Receive(QString(), number);
+}
+
+void NetReceiveHandler::Receive(const QString& dotted, std::int32_t number) {
+    RemoveSaved();
     const QString path = ReceivedNoteFile::PathOf(db.DataFolder(), number);
-    if (Accept(dotted)) {
+    bool imported = false;
+    const Decision decision = Accept(dotted);
+    if (decision == Decision::Undecided)
+        return;
+    if (decision == Decision::Take) {
         if (db.GetPropertyInt("beepWhen") != 0)
             tray.Beep();
         const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);
@@ -92,15 +118,32 @@ LResult NetReceiveHandler::OnNoteReceived(WParam wParam, LParam lParam) {
             const int nid = ImportNote(foreignNid);
             if (nid == -1)
                 break; // the notes after it are dropped
+            imported = true;
             tray.StartReceivedNote(nid, net::kNoteReadyWait);
             tray.RefreshTrayIcon();
             if (readAloud)
                 tray.ReadAloud(nid);
         }
     }
-    // Taken or not, the received copy goes; the new notes reach the file at the next save.
+    // The sender was told the note was taken: its file is the only copy that
+    // survives a crash until the new notes are in the saved database.
+    if (imported) {
+        const std::uint64_t edition = db.Edition();
+        if (!db.SaveNotesDatabase()) {
+            unsaved.push_back({path, edition});
+            return;
+        }
+    }
     QFile::remove(path);
-    return 0;
+}
+
+void NetReceiveHandler::RemoveSaved() {
+    std::erase_if(unsaved, [this](const Unsaved& file) {
+        if (!db.SavedSince(file.edition))
+            return false;
+        QFile::remove(file.path);
+        return true;
+    });
 }
 
 int NetReceiveHandler::ImportNote(int foreignNid) {

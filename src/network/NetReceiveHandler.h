@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace zarpine {
 
@@ -14,7 +15,9 @@ class IReceiveTray;
 
 // The tray window's side of a received note (message 10011): asks the user
 // when so configured, imports every note of the received file as a new
-// local note, opens it and removes the temporary file. Runs on the tray
+// local note, opens it, saves the database and only then removes the
+// temporary file, so a note answered "taken" survives a crash. Files that a
+// crash left behind are imported at the next start. Runs on the tray
 // window's thread.
 class NetReceiveHandler {
 public:
@@ -22,10 +25,16 @@ public:
     using Ask = std::function<bool(const QString& dottedAddress)>;
 
     NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray);
+    ~NetReceiveHandler();
+    NetReceiveHandler(const NetReceiveHandler&) = delete;
+    NetReceiveHandler& operator=(const NetReceiveHandler&) = delete;
 
     // The handler of message 10011: wParam the sender's IPv4 address (host
     // byte order), lParam the receive number.
     LResult OnNoteReceived(WParam wParam, LParam lParam);
+    // Start-up, before the server listens: imports the notes whose files an
+    // earlier run left in the data folder, without asking (they were taken).
+    void ImportWaiting();
     // Replaces the question dialog (tests answer it).
     void SetAsk(Ask ask) { askUser = std::move(ask); }
 
@@ -36,13 +45,26 @@ public:
     static constexpr int kReceiveBlock = 3;
 
 private:
-    bool Accept(const QString& dotted);
+    // A received file whose notes are in memory but not yet in a saved database.
+    struct Unsaved {
+        QString path;
+        std::uint64_t edition;
+    };
+
+    enum class Decision { Take, Refuse, Undecided };
+
+    // dotted: the sender's address; empty for a file left by an earlier run.
+    void Receive(const QString& dotted, std::int32_t number);
+    Decision Accept(const QString& dotted);
+    // Removes the unsaved files whose notes a later save has written.
+    void RemoveSaved();
     // Imports one note of the opened foreign database; -1 when AddNote failed.
     int ImportNote(int foreignNid);
 
     CNotesDatabase& db;
     IReceiveTray& tray;
     Ask askUser;
+    std::vector<Unsaved> unsaved;
 };
 
 } // namespace zarpine

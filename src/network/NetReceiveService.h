@@ -19,7 +19,8 @@ class IReceiveTray;
 //
 //   NetReceiveService receive(db, trayAdapter, trayWindow);   // on the GUI thread
 //   Map(tray::kMsgNoteReceived, [&](WParam w, LParam l) { return receive.OnNoteReceived(w, l); });
-//   receive.StartFromSettings();                               // start-up, after the hot keys
+//   receive.ImportWaiting();                                   // start-up, after the hot keys
+//   receive.StartFromSettings();
 class NetReceiveService {
 public:
     // trayWindow receives message 10011 (a MessageTarget living on the GUI thread).
@@ -34,6 +35,8 @@ public:
     void Stop();
 
     LResult OnNoteReceived(WParam wParam, LParam lParam) { return handler.OnNoteReceived(wParam, lParam); }
+    // Start-up, before StartFromSettings: the notes an earlier run took but had not saved.
+    void ImportWaiting() { handler.ImportWaiting(); }
 
     ReceivingServer& Server() { return server; }
     NetReceiveHandler& Handler() { return handler; }

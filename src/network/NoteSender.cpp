@@ -15,12 +15,8 @@ namespace zarpine {
 
 namespace {
 
-void Box(const QString& title, const char* text) {
-    UserMessages::ShowMessage(nullptr, title, QString(), QString::fromUtf8(text), kIconExclamation);
-}
-
-bool ResolveName(const QString& name, std::uint32_t& address) {
-    const QHostInfo info = QHostInfo::fromName(name);
+// The first IPv4 address of a lookup; false when there is none.
+bool FirstIPv4(const QHostInfo& info, std::uint32_t& address) {
     if (info.error() != QHostInfo::NoError)
         return false;
     for (const QHostAddress& found : info.addresses()) {
@@ -34,9 +30,7 @@ bool ResolveName(const QString& name, std::uint32_t& address) {
     return false;
 }
 
-QString ReverseName(std::uint32_t address) {
-    const QString dotted = NoteSender::Dotted(address);
-    const QHostInfo info = QHostInfo::fromName(dotted);
+QString HostNameOf(const QHostInfo& info, const QString& dotted) {
     if (info.error() != QHostInfo::NoError || info.hostName() == dotted)
         return {};
     return info.hostName();
@@ -45,11 +39,19 @@ QString ReverseName(std::uint32_t address) {
 } // namespace
 
 NoteSender::NoteSender(CNotesDatabase& database, TransferClient& transferClient)
-    : db(database), client(transferClient), resolve(ResolveName), reverse(ReverseName) {}
+    : db(database), client(transferClient) {}
 
 void NoteSender::SetResolvers(Resolve resolveName, ReverseLookup reverseLookup) {
     resolve = std::move(resolveName);
     reverse = std::move(reverseLookup);
+}
+
+void NoteSender::Box(IMessagePresenter& messages, const QString& title, const char* text) {
+    messages.ShowMessage(nullptr, title, QString(), QString::fromUtf8(text), kIconExclamation);
+}
+
+void NoteSender::Box(const QString& title, const char* text) {
+    Box(UserMessages::Presenter(), title, text);
 }
 
 QString NoteSender::Dotted(std::uint32_t address) {
@@ -64,26 +66,46 @@ bool NoteSender::ParseDotted(const QString& text, std::uint32_t& address) {
     return true;
 }
 
-bool NoteSender::ResolveTarget(bool byName, QString& name, std::uint32_t& address) {
+bool NoteSender::CheckTarget(bool byName, QString& name, std::uint32_t address) {
     name = name.trimmed();
     if ((byName && name.isEmpty()) || (!byName && address == 0)) {
         Box(QStringLiteral("Error"), kNoTargetText);
         return false;
     }
-    if (byName) {
-        std::uint32_t found = 0;
-        if (!resolve(name, found)) {
-            Box(QStringLiteral("Error"), kNameNotFoundText);
-            return false;
-        }
-        address = found;
-    } else {
-        name = reverse(address);
-    }
     return true;
 }
 
-bool NoteSender::VersionQuery() {
+void NoteSender::LookUp(bool byName, const QString& name, std::uint32_t address, QObject* context,
+                        LookedUp done) {
+    const auto finish = [this, done](bool found, const QString& host, std::uint32_t at) {
+        if (!found)
+            Box(QStringLiteral("Error"), kNameNotFoundText);
+        done(found, host, at);
+    };
+    if (byName && resolve) {
+        std::uint32_t found = 0;
+        const bool ok = resolve(name, found);
+        QMetaObject::invokeMethod(
+            context, [finish, ok, name, found] { finish(ok, name, found); }, Qt::QueuedConnection);
+    } else if (!byName && reverse) {
+        const QString host = reverse(address);
+        QMetaObject::invokeMethod(
+            context, [finish, host, address] { finish(true, host, address); }, Qt::QueuedConnection);
+    } else if (byName) {
+        QHostInfo::lookupHost(name, context, [finish, name](const QHostInfo& info) {
+            std::uint32_t found = 0;
+            const bool ok = FirstIPv4(info, found);
+            finish(ok, name, found);
+        });
+    } else {
+        const QString dotted = Dotted(address);
+        QHostInfo::lookupHost(dotted, context, [finish, dotted, address](const QHostInfo& info) {
+            finish(true, HostNameOf(info, dotted), address);
+        });
+    }
+}
+
+bool NoteSender::VersionQuery(IMessagePresenter& messages) {
     if (!client.WaitConnected(TransferClient::kConnectLimit))
         return false;
     TransferRequest query;
@@ -95,11 +117,11 @@ bool NoteSender::VersionQuery() {
     if (answer.value >= WireFormat::kLowestAcceptedVersion)
         return true;
     if (answer.value >= WireFormat::kLowestWarnedVersion)
-        Box(QStringLiteral("Warning"), kOldReceiverText);
+        Box(messages, QStringLiteral("Warning"), kOldReceiverText);
     return false;
 }
 
-bool NoteSender::SendNote(int nid) {
+bool NoteSender::SendNote(int nid, IMessagePresenter& messages) {
     std::string file;
     {
         // The element is read under the data lock, then the lock is let go.
@@ -107,14 +129,14 @@ bool NoteSender::SendNote(int nid) {
         std::string_view element;
         const TransferDocument::Find found = TransferDocument::FindNoteElement(text, nid, element);
         if (found != TransferDocument::kFound) {
-            UserMessages::SystemMessage(found == TransferDocument::kNoElement
-                                            ? QStringLiteral("Send Note Error 1")
-                                            : QStringLiteral("Send Note Error 2"),
-                                        QString::fromLatin1(kNoNoteText), SystemIcon::Error);
+            messages.SystemMessage(found == TransferDocument::kNoElement
+                                       ? QStringLiteral("Send Note Error 1")
+                                       : QStringLiteral("Send Note Error 2"),
+                                   QString::fromLatin1(kNoNoteText), SystemIcon::Error);
             return false;
         }
         if (!TransferDocument::Encrypt(TransferDocument::Build(element), file)) {
-            Box(QStringLiteral("Warning"), kSendFailedText);
+            Box(messages, QStringLiteral("Warning"), kSendFailedText);
             return false;
         }
     }
@@ -126,27 +148,33 @@ bool NoteSender::SendNote(int nid) {
     request.payload = WireFormat::NotePayload(file);
     TransferAnswer answer;
     if (!client.Request(request, answer)) {
-        Box(QStringLiteral("Warning"), kSendFailedText);
+        Box(messages, QStringLiteral("Warning"), kSendFailedText);
         return false;
     }
     return true;
 }
 
-NoteSender::Result NoteSender::SendOverNetwork(int nid, std::uint32_t address, std::uint16_t port,
-                                               const QString& computerName, const QString& plainText) {
+NoteSender::Result NoteSender::Transfer(int nid, std::uint32_t address, std::uint16_t port,
+                                        IMessagePresenter& messages) {
+    client.SetMessages(&messages);
     client.Start(Dotted(address).toStdString(), port);
-    if (!VersionQuery()) {
-        client.Stop();
-        NetSendFallback(computerName, plainText);
-        return Result::ConnectFailed;
-    }
-    const bool sent = SendNote(nid);
-    if (!sent) {
-        Box(QStringLiteral("Error"), kNotAcceptedText);
-        NetSendFallback(computerName, plainText);
+    Result result = Result::ConnectFailed;
+    if (VersionQuery(messages)) {
+        result = SendNote(nid, messages) ? Result::Sent : Result::SendFailed;
+        if (result == Result::SendFailed)
+            Box(messages, QStringLiteral("Error"), kNotAcceptedText);
     }
     client.Stop();
-    return sent ? Result::Sent : Result::SendFailed;
+    client.SetMessages(nullptr);
+    return result;
+}
+
+NoteSender::Result NoteSender::SendOverNetwork(int nid, std::uint32_t address, std::uint16_t port,
+                                               const QString& computerName, const QString& plainText) {
+    const Result result = Transfer(nid, address, port, UserMessages::Presenter());
+    if (result != Result::Sent)
+        NetSendFallback(computerName, plainText);
+    return result;
 }
 
 void NoteSender::NetSendFallback(const QString& computerName, const QString& plainText) {

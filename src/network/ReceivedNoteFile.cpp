@@ -1,12 +1,25 @@
 #include "network/ReceivedNoteFile.h"
 
 #include "network/WireFormat.h"
+#include "platform/DurableFile.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zarpine {
+
+namespace {
+
+// A name in use, even by a link that points nowhere.
+bool Taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
 
 std::int32_t ReceivedNoteFile::ReceiveNumber(const QDateTime& localTime) {
     const QString digits = localTime.toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -23,35 +36,55 @@ QString ReceivedNoteFile::PathOf(const QString& folder, std::int32_t number) {
     return Paths::Join(folder, FileName(number));
 }
 
+QString ReceivedNoteFile::UnfinishedPathOf(const QString& folder, std::int32_t number) {
+    return PathOf(folder, number) + QString::fromLatin1(kUnfinishedSuffix);
+}
+
 bool ReceivedNoteFile::Write(const QString& folder, std::int32_t& number, std::string_view noteFile) {
     const std::size_t whole = noteFile.size() - noteFile.size() % WireFormat::kFilePiece;
     std::uint32_t candidate = static_cast<std::uint32_t>(number);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt, ++candidate) {
         const auto tried = static_cast<std::int32_t>(candidate);
-        QFile file(PathOf(folder, tried));
-        // NewOnly creates with O_EXCL: a file of that name, or a link planted
-        // there, is never opened or followed.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            const QFileInfo taken(file.fileName());
-            if (taken.exists() || taken.isSymLink())
-                continue;
-            return false;
-        }
-        bool ok = true;
+        const QString target = PathOf(folder, tried);
+        if (Taken(target))
+            continue;
+        // A new owner-only file beside the name, never through a link, given the
+        // name only when complete and only while the name is still free.
+        DurableFile file(target);
+        bool ok = file.Open();
         for (std::size_t at = 0; ok && at < whole; at += WireFormat::kFilePiece)
-            ok = file.write(noteFile.data() + at, WireFormat::kFilePiece) ==
-                 static_cast<qint64>(WireFormat::kFilePiece);
-        ok = ok && file.flush();
-        file.close();
-        if (!ok) {
-            file.remove();
-            return false;
+            ok = file.Write(noteFile.data() + at, WireFormat::kFilePiece);
+        if (ok && file.Commit(DurableFile::Existing::Keep)) {
+            number = tried;
+            return true;
         }
-        number = tried;
-        return true;
+        // Only a name taken in the meantime is worth another number.
+        if (!Taken(target))
+            return false;
     }
     return false;
+}
+
+std::vector<std::int32_t> ReceivedNoteFile::CollectWaiting(const QString& folder) {
+    const QDir dir(folder);
+    const QString unfinished = QString::fromLatin1(kUnfinishedSuffix);
+    for (const QString& name : dir.entryList({QStringLiteral("temp*.dat") + unfinished + QLatin1Char('*')},
+                                             QDir::Files | QDir::System))
+        QFile::remove(dir.filePath(name));
+    static const QRegularExpression pattern(QStringLiteral("^temp(-?[0-9]{1,10})\\.dat$"));
+    std::vector<std::int32_t> numbers;
+    // Oldest first, the order in which they arrived.
+    for (const QFileInfo& info :
+         dir.entryInfoList({QStringLiteral("temp*.dat")}, QDir::Files, QDir::Time | QDir::Reversed)) {
+        const QRegularExpressionMatch match = pattern.match(info.fileName());
+        if (!match.hasMatch() || info.isSymLink())
+            continue;
+        bool ok = false;
+        const int number = match.captured(1).toInt(&ok);
+        if (ok && FileName(number) == info.fileName())
+            numbers.push_back(number);
+    }
+    return numbers;
 }
 
 } // namespace zarpine

@@ -17,7 +17,6 @@ namespace zarpine {
 namespace {
 
 using asio::ip::tcp;
-constexpr std::chrono::milliseconds kWaitSlice{20};
 constexpr std::chrono::milliseconds kRetryDelay{1000};
 
 struct PendingBox {
@@ -35,19 +34,21 @@ public:
     void Read();
     void OnRead(const asio::error_code& error, std::size_t size);
     void Fail(const QString& frame, const QString& text);
-    // Waits until done() holds or limit passes; false on time-out.
+    // Waits until done() holds, limit passes or the client is cancelled; false unless done().
     template <class Done> bool Wait(std::chrono::milliseconds limit, Done done);
     void ShowPending();
+    IMessagePresenter& Messages() const { return messages ? *messages : UserMessages::Presenter(); }
 
     std::string address;
     std::uint16_t port = 0;
-    std::function<void()> idle;
+    IMessagePresenter* messages = nullptr;
 
     mutable std::mutex lock;
     std::condition_variable changed;
     bool connected = false;
     bool answerArrived = false;
     bool awaiting = false;
+    bool cancelled = false;
     TransferAnswer answer;
     std::optional<PendingBox> pendingBox;
 
@@ -174,27 +175,17 @@ void TransferClient::Impl::ShowPending() {
     {
         std::lock_guard guard(lock);
         box.swap(pendingBox);
+        if (cancelled)
+            return;
     }
     if (box)
-        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), box->frame, box->text, kIconExclamation);
+        Messages().ShowMessage(nullptr, QStringLiteral("Error"), box->frame, box->text, kIconExclamation);
 }
 
 template <class Done> bool TransferClient::Impl::Wait(std::chrono::milliseconds limit, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock guard(lock);
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
-            return false;
-        const auto slice = std::min<std::chrono::steady_clock::duration>(kWaitSlice, deadline - now);
-        changed.wait_for(guard, slice);
-        if (idle && !done()) {
-            guard.unlock();
-            idle();
-            guard.lock();
-        }
-    }
-    return true;
+    changed.wait_for(guard, limit, [&] { return cancelled || done(); });
+    return !cancelled && done();
 }
 
 void TransferClient::Impl::Stop() {
@@ -238,7 +229,7 @@ bool TransferClient::Connected() const {
 
 bool TransferClient::Request(const TransferRequest& request, TransferAnswer& answer,
                              std::chrono::milliseconds limit) {
-    if (!impl->io)
+    if (!impl->io || Cancelled())
         return false;
     auto bytes = std::make_shared<std::string>(WireFormat::SerializeRequest(request));
     {
@@ -263,9 +254,11 @@ bool TransferClient::Request(const TransferRequest& request, TransferAnswer& ans
         {
             std::lock_guard guard(impl->lock);
             impl->awaiting = false;
+            if (impl->cancelled)
+                return false;
         }
-        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(kTimeoutText), kIconExclamation);
+        impl->Messages().ShowMessage(nullptr, QStringLiteral("Error"), QString(),
+                                     QString::fromLatin1(kTimeoutText), kIconExclamation);
         return false;
     }
     std::lock_guard guard(impl->lock);
@@ -277,8 +270,21 @@ void TransferClient::Stop() {
     impl->Stop();
 }
 
-void TransferClient::SetIdle(std::function<void()> idle) {
-    impl->idle = std::move(idle);
+void TransferClient::Cancel() {
+    {
+        std::lock_guard guard(impl->lock);
+        impl->cancelled = true;
+    }
+    impl->changed.notify_all();
+}
+
+bool TransferClient::Cancelled() const {
+    std::lock_guard guard(impl->lock);
+    return impl->cancelled;
+}
+
+void TransferClient::SetMessages(IMessagePresenter* messages) {
+    impl->messages = messages;
 }
 
 } // namespace zarpine

@@ -4,16 +4,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace zarpine {
 
+class IMessagePresenter;
+
 // The program's one TCP client for note transfers, reused for every send. A
 // client thread connects (trying again each second until stopped) and reads
-// answers; the caller's thread sends requests and waits for their answers
-// within the documented limits.
+// answers; the caller's thread (never the GUI thread) sends requests and
+// waits for their answers within the documented limits.
 class TransferClient {
 public:
     static constexpr std::chrono::milliseconds kConnectLimit{5000};
@@ -38,9 +39,12 @@ public:
     // Ends the client thread and forgets the connection.
     void Stop();
 
-    // Called every few milliseconds while the caller waits, so the GUI thread
-    // can keep its timers running during a transfer.
-    void SetIdle(std::function<void()> idle);
+    // From any thread: ends the waits at once, now and in every later call,
+    // and nothing more is shown; the client is not used again.
+    void Cancel();
+    bool Cancelled() const;
+    // Where the client's boxes go (nullptr: the program's presenter).
+    void SetMessages(IMessagePresenter* messages);
 
     static constexpr const char* kTimeoutText = "Request timeout.";
 

@@ -242,6 +242,8 @@ int CTrayWnd::StartUp() {
         const QString address = registry.ReadString(RegistryScope::Machine, kZarpineKey, kListenAddressValue)
                                     .value_or(QStringLiteral("0.0.0.0"));
         receive = std::make_unique<NetReceiveService>(db, *this, this);
+        // Before the server listens, so every file found is one an earlier run left.
+        receive->ImportWaiting();
         receive->StartFromSettings(address.toStdString());
     }
 

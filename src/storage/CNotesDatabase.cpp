@@ -80,6 +80,25 @@ std::int64_t CNotesDatabase::Now() const {
     return now.toSecsSinceEpoch() + now.offsetFromUtc();
 }
 
+std::uint64_t CNotesDatabase::Edition() const {
+    std::lock_guard lock(dataLock);
+    return editionsCopied;
+}
+
+bool CNotesDatabase::SavedSince(std::uint64_t edition) const {
+    return savedEdition.load() > edition;
+}
+
+void CNotesDatabase::SetPasswordWorkHook(std::function<void()> hook) {
+    std::lock_guard lock(settingsLock);
+    passwordWorkHook = std::move(hook);
+}
+
+std::function<void()> CNotesDatabase::PasswordWorkHook() const {
+    std::lock_guard lock(settingsLock);
+    return passwordWorkHook;
+}
+
 void CNotesDatabase::SetInitialAdminPassword(std::string password) {
     std::lock_guard lock(settingsLock);
     initialAdminPassword = std::move(password);
@@ -219,7 +238,13 @@ bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
     // over the user's file.
     if (!IsLoaded())
         return false;
-    const std::string text = NotesText();
+    std::string text;
+    std::uint64_t edition = 0;
+    {
+        std::lock_guard lock(dataLock);
+        text = NotesText();
+        edition = ++editionsCopied;
+    }
     std::lock_guard save(saveLock);
     if (!target.isEmpty())
         return EncryptToFile(target, text, role);
@@ -229,7 +254,11 @@ bool CNotesDatabase::SaveNotesDatabase(const QString& target, KeyRole role) {
         FileCipher::ShowNotRegularFile(NotesDbPath());
         return false;
     }
-    return EncryptToFile(SaveFilePath(), text, role) && DurableFile::Replace(SaveFilePath(), NotesDbPath());
+    if (!EncryptToFile(SaveFilePath(), text, role) || !DurableFile::Replace(SaveFilePath(), NotesDbPath()))
+        return false;
+    // Saves may write in another order than they copied: the file holds this copy.
+    savedEdition = edition;
+    return true;
 }
 
 bool CNotesDatabase::ReadOwnDataFile(const QString& path, std::string& text) {

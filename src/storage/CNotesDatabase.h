@@ -30,6 +30,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -79,6 +80,9 @@ public:
     // Overrides the installation's initial administrator password (tests, first set-up tools).
     void SetInitialAdminPassword(std::string password);
     std::string InitialAdminPassword() const;
+    // Runs on the calling thread before every password hash or check that is
+    // done outside the data lock (tests pause or interleave there).
+    void SetPasswordWorkHook(std::function<void()> hook);
 
     // --- engine -------------------------------------------------------------
     bool Initialize();
@@ -88,6 +92,10 @@ public:
     // written whole beside its target and renamed over it (DurableFile).
     bool SaveNotesDatabase(const QString& target = {}, KeyRole role = KeyRole::Database);
     std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role);
+    // Whether changes have reached the own file: Edition() taken after the
+    // changes; SavedSince(edition) once a save made after it has been written.
+    std::uint64_t Edition() const;
+    bool SavedSince(std::uint64_t edition) const;
 
     // Text forms of the load and save, without files or the cipher: the
     // checks of a decrypted text (message shown, false on failure) and the
@@ -226,16 +234,20 @@ private:
     std::vector<int> ListNotesWith(NotesData& data, const std::vector<std::string>& filters);
     bool EncryptToFile(const QString& path, const std::string& text, KeyRole role);
     std::int64_t Now() const;
+    std::function<void()> PasswordWorkHook() const;
 
     mutable std::recursive_mutex dataLock;
     mutable std::recursive_mutex saveLock;
     mutable std::recursive_mutex addressBookLock;
-    mutable std::mutex settingsLock; // paths, clock, admin password
+    mutable std::mutex settingsLock; // paths, clock, admin password, password hook
 
     QString dataFolder;
     QString notesDbPath;
     std::function<std::int64_t()> clock;
     std::optional<std::string> initialAdminPassword;
+    std::function<void()> passwordWorkHook;
+    std::uint64_t editionsCopied = 0; // under the data lock
+    std::atomic<std::uint64_t> savedEdition{0};
 
     NotesData mainData;
     NotesData foreignData;

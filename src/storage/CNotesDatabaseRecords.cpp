@@ -175,7 +175,7 @@ int CNotesDatabase::GetUserAttributeInt(int uid, std::string_view name, DbSource
 }
 
 void CNotesDatabase::WriteUserAttribute(int uid, std::string_view name, std::string_view value) {
-    std::lock_guard lock(dataLock);
+    // Hashing takes a noticeable time, so it never runs under the data lock.
     std::string stored(value);
     if (name == "pass") {
         stored = PasswordHash::StoredForm(value);
@@ -184,21 +184,29 @@ void CNotesDatabase::WriteUserAttribute(int uid, std::string_view name, std::str
             return;
         }
     }
-    const int result = WriteElementAttribute(mainData.users, uid, name, stored);
-    if (result != Markup::kOk) {
-        ShowError("Unable to set User Attributes", result);
-        return;
-    }
-    // A plain password of an old database is replaced by its hash at the record's next write.
-    if (name != "pass") {
-        std::string pass;
-        if (ReadElementAttribute(mainData.users, uid, "pass", pass) == Markup::kOk && !pass.empty() &&
-            !PasswordHash::IsHash(pass)) {
-            const std::string hash = PasswordHash::StoredForm(pass);
-            if (!hash.empty())
-                WriteElementAttribute(mainData.users, uid, "pass", hash);
+    std::string plain;
+    {
+        std::lock_guard lock(dataLock);
+        const int result = WriteElementAttribute(mainData.users, uid, name, stored);
+        if (result != Markup::kOk) {
+            ShowError("Unable to set User Attributes", result);
+            return;
         }
+        if (name == "pass" || ReadElementAttribute(mainData.users, uid, "pass", plain) != Markup::kOk ||
+            plain.empty() || PasswordHash::IsHash(plain))
+            return;
     }
+    // A plain password of an old database is replaced by its hash at the
+    // record's next write, unless the record changed its password meanwhile.
+    if (const std::function<void()> hook = PasswordWorkHook())
+        hook();
+    const std::string hash = PasswordHash::StoredForm(plain);
+    if (hash.empty())
+        return;
+    std::lock_guard lock(dataLock);
+    std::string current;
+    if (ReadElementAttribute(mainData.users, uid, "pass", current) == Markup::kOk && current == plain)
+        WriteElementAttribute(mainData.users, uid, "pass", hash);
 }
 
 void CNotesDatabase::SetUserAttribute(int uid, std::string_view name, std::string_view value) {
@@ -261,20 +269,34 @@ int CNotesDatabase::GetUserID(std::string_view login) {
 }
 
 int CNotesDatabase::FindUserByLoginAndPass(std::string_view login, std::string_view password) {
-    std::lock_guard lock(dataLock);
-    int uid = -1;
-    mainData.users.ForEach([&](std::string_view user) {
-        std::string value;
-        if (Markup::ReadAttributeValue(user, "login", value) != Markup::kOk || value != login)
-            return true;
+    // The stored values are copied under the data lock and checked without it:
+    // a hash check takes a noticeable time, and any peer can ask for one with
+    // a wrong password as often as it likes.
+    struct Candidate {
+        int uid;
         std::string pass;
-        if (Markup::ReadAttributeValue(user, "pass", pass) != Markup::kOk ||
-            !PasswordHash::Matches(pass, password))
+    };
+    std::vector<Candidate> candidates;
+    {
+        std::lock_guard lock(dataLock);
+        mainData.users.ForEach([&](std::string_view user) {
+            std::string value;
+            if (Markup::ReadAttributeValue(user, "login", value) != Markup::kOk || value != login)
+                return true;
+            std::string pass;
+            if (Markup::ReadAttributeValue(user, "pass", pass) == Markup::kOk)
+                candidates.push_back({Markup::ToInt(Markup::ListedId(user, "uid")), std::move(pass)});
             return true;
-        uid = Markup::ToInt(Markup::ListedId(user, "uid"));
-        return false;
-    });
-    return uid;
+        });
+    }
+    const std::function<void()> hook = PasswordWorkHook();
+    for (const Candidate& candidate : candidates) {
+        if (hook)
+            hook();
+        if (PasswordHash::Matches(candidate.pass, password))
+            return candidate.uid;
+    }
+    return -1;
 }
 
 std::vector<int> CNotesDatabase::ListUsers() {

@@ -114,3 +114,17 @@ exit_from_tray() {
   done
   return 1
 }
+
+# send_from_another_computer PORT: a fresh program set to receive every note
+# without a question on that port (a port of our own above 1024) is started
+# and gets one note; the program keeps running ($pid).
+send_from_another_computer() {
+  start
+  end_program
+  database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
+    -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$1>/" > "$E2E_WORK/plain.txt"
+  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
+  start
+  wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$1 '" || fail "the program does not listen on $1"
+  "$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$1" || fail "the sender was refused"
+}

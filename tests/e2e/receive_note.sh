@@ -3,17 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# A port of our own above 1024, and every note received without a question.
-port=$((20000 + $$ % 20000))
-start
-end_program
-database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
-  -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$port>/" > "$E2E_WORK/plain.txt"
-"$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
-
-start
-wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$port '" || fail "the program does not listen on $port"
-"$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$port" || fail "the sender was refused"
+send_from_another_computer "$((20000 + $$ % 20000))"
 wait_until 15 has_notes 1 || fail "the received note did not show"
 sleep 1
 screenshot receive_note

@@ -11,16 +11,22 @@
 #include "network/ReceivedNoteMapping.h"
 #include "network/SendPrograms.h"
 #include "network/TransferDocument.h"
+#include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/ModalLoop.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace zarpine;
 using namespace zarpine::test;
@@ -131,6 +137,59 @@ protected:
     std::unique_ptr<ReceivingServer> server;
     TransferClient client;
 };
+
+// A receiver that answers each request kind as scripted, or not at all.
+class ScriptedPeer {
+public:
+    explicit ScriptedPeer(std::map<std::uint32_t, TransferAnswer> scripted) : answers(std::move(scripted)) {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { Read(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, [this] { ++closed; });
+            }
+        });
+    }
+    quint16 Port() const { return server.serverPort(); }
+
+    std::vector<std::uint32_t> kinds; // of the requests that arrived
+    std::function<void()> onRequest;
+    int closed = 0;
+
+private:
+    void Read(QTcpSocket* socket) {
+        buffer += socket->readAll().toStdString();
+        while (buffer.size() >= 4) {
+            const std::uint32_t length = WireFormat::GetU32(buffer, 0);
+            if (buffer.size() - 4 < length)
+                return;
+            TransferRequest request;
+            WireFormat::ParseRequestBody(std::string_view(buffer).substr(4, length), request);
+            buffer.erase(0, 4 + static_cast<std::size_t>(length));
+            kinds.push_back(request.kind);
+            const auto answer = answers.find(request.kind);
+            if (answer != answers.end()) {
+                const std::string bytes = WireFormat::SerializeAnswer(answer->second);
+                socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+            }
+            if (onRequest)
+                onRequest();
+        }
+    }
+
+    QTcpServer server;
+    std::map<std::uint32_t, TransferAnswer> answers;
+    std::string buffer;
+};
+
+// A send dialog aimed at 127.0.0.1 and port, without real name lookups.
+void AimAt(CSend& dialog, quint16 port) {
+    dialog.Sender().SetResolvers([](const QString&, std::uint32_t&) { return false; },
+                                 [](std::uint32_t) { return QString(); });
+    dialog.findChild<QRadioButton*>(QString::number(CSend::kIdByIp))->setChecked(true);
+    dialog.findChild<QLineEdit*>(QString::number(CSend::kIdIp))->setText(QStringLiteral("127.0.0.1"));
+    dialog.findChild<QLineEdit*>(QString::number(CSend::kIdPort))->setText(QString::number(port));
+}
 
 } // namespace
 
@@ -257,18 +316,24 @@ TEST_F(Transfer, SendDialogOverTheNetworkStoresTheLastSend) {
     // No address: the dialog stays open.
     dialog.OnSend();
     EXPECT_EQ(boxes.Texts().value(0), QString::fromLatin1(NoteSender::kNoTargetText));
+    EXPECT_FALSE(dialog.Busy());
     // A name that does not resolve: the dialog stays open.
     option(CSend::kIdByName)->setChecked(true);
     field(CSend::kIdName)->setText(QStringLiteral("  nowhere "));
     dialog.OnSend();
+    EXPECT_TRUE(dialog.Busy());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.Busy(); }));
     EXPECT_EQ(boxes.Texts().value(1), QString::fromLatin1(NoteSender::kNameNotFoundText));
     EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QString::number(CSend::kIdSend))->isEnabled());
 
     option(CSend::kIdByIp)->setChecked(true);
     field(CSend::kIdIp)->setText(QStringLiteral("127.0.0.1"));
     field(CSend::kIdPort)->setText(QString::number(server->LocalPort()));
     dialog.OnSend();
-    EXPECT_EQ(accepted.count(), 1);
+    // Busy until the answer is back: Send is disabled.
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QString::number(CSend::kIdSend))->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
     EXPECT_EQ(boxes.Shown().size(), 2);
     EXPECT_EQ(senderDb->GetProperty("lastPC"), "peer-host");
     EXPECT_EQ(senderDb->GetProperty("lastIP"), "2130706433");
@@ -304,8 +369,10 @@ TEST_F(Transfer, FailedSendFallsBackToNetSendAndMailGoesToXdgEmail) {
     dialog.findChild<QRadioButton*>(QStringLiteral("904"))->setChecked(true);
     dialog.findChild<QLineEdit*>(QStringLiteral("920"))->setText(QStringLiteral("office-pc"));
     dialog.findChild<QLineEdit*>(QStringLiteral("922"))->setText(QString::number(closedPort));
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
     dialog.OnSend(); // nothing listens: at most the five seconds of the connect limit
-    EXPECT_EQ(boxes.Texts().value(0), QString::fromLatin1(NoteSender::kCannotConnectText));
+    ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
+    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromLatin1(NoteSender::kCannotConnectText)});
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, QStringLiteral("smbclient"));
     EXPECT_EQ(started[0].arguments,
@@ -448,4 +515,155 @@ TEST_F(Transfer, OwnersGroupsAndPasswordNotesAreMatchedByName) {
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "login"), "site-login");
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "password"), "site-password");
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "isPassLocked"), "1");
+}
+
+TEST_F(Transfer, AReceivedNoteIsInTheSavedFileBeforeItsTemporaryFileGoes) {
+    receiverDb->SetProperty("receiveNotesMode", 0);
+    const int sent = MakeNote();
+    const auto savedNotes = [&] {
+        CNotesDatabase reader(receiverDb->DataFolder(), receiverDb->NotesDbPath());
+        return reader.LoadNotesDatabase() ? reader.ListNotes().size() : std::size_t{99};
+    };
+    // Every save fails while a folder stands where the database file goes.
+    const QString database = receiverDb->NotesDbPath();
+    ASSERT_TRUE(QFile::remove(database));
+    ASSERT_TRUE(QDir().mkpath(database + QStringLiteral("/blocked")));
+    {
+        NetReceiveHandler unsavedHandler(*receiverDb, tray);
+        ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+        PumpUntil([&] { return !trayWindow.received.empty(); }, 5000);
+        ASSERT_EQ(trayWindow.received.size(), 1u);
+        unsavedHandler.OnNoteReceived(trayWindow.received[0].first, trayWindow.received[0].second);
+        trayWindow.received.clear();
+        EXPECT_EQ(receiverDb->ListNotes().size(), 1u);
+        // Only in memory: the received file stays, so a crash now loses nothing.
+        EXPECT_EQ(LeftoverFiles().size(), 1);
+        ASSERT_TRUE(QDir(database).removeRecursively());
+        ASSERT_TRUE(receiverDb->SaveNotesDatabase()); // the next save (autosave, exit) writes it
+    }
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
+    EXPECT_EQ(savedNotes(), 1u);
+
+    // Saved at once when nothing stands in the way.
+    ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+    DeliverReceived();
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
+    EXPECT_EQ(savedNotes(), 2u);
+}
+
+TEST_F(Transfer, NotesTakenBeforeACrashAreImportedAtTheNextStartExactlyOnce) {
+    const struct {
+        int mode;
+        std::size_t notes;
+    } cases[] = {{0, 1}, {2, 1}, {3, 0}};
+    const int sent = MakeNote();
+    for (const auto& c : cases) {
+        receiverDb->SetProperty("receiveNotesMode", c.mode);
+        for (const int nid : receiverDb->ListNotes())
+            receiverDb->DeleteNote(nid);
+        ASSERT_TRUE(receiverDb->SaveNotesDatabase());
+        // Answered "taken", then the receiver dies before its tray window imports the note.
+        ASSERT_EQ(Send(sent), NoteSender::Result::Sent) << c.mode;
+        ASSERT_TRUE(PumpUntil([&] { return !trayWindow.received.empty(); }, 5000));
+        trayWindow.received.clear();
+        ASSERT_EQ(LeftoverFiles().size(), 1) << c.mode;
+        // A write cut short was never answered: it is no note.
+        const QString unfinished = ReceivedNoteFile::UnfinishedPathOf(receiverDb->DataFolder(), 5);
+        QFile part(unfinished);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(QByteArray(32, 'x'));
+        part.close();
+
+        for (int start = 0; start < 2; ++start) {
+            CNotesDatabase restarted(receiverDb->DataFolder(), receiverDb->NotesDbPath());
+            ASSERT_TRUE(restarted.LoadNotesDatabase());
+            NetReceiveHandler startUp(restarted, tray);
+            bool asked = false;
+            startUp.SetAsk([&](const QString&) { return asked = true; });
+            startUp.ImportWaiting();
+            EXPECT_FALSE(asked);
+            EXPECT_EQ(restarted.ListNotes().size(), c.notes) << c.mode << " start " << start;
+            EXPECT_TRUE(LeftoverFiles().isEmpty()) << c.mode;
+            EXPECT_FALSE(QFile::exists(unfinished));
+        }
+        ASSERT_TRUE(receiverDb->LoadNotesDatabase());
+        EXPECT_EQ(receiverDb->ListNotes().size(), c.notes) << c.mode;
+    }
+    EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(Transfer, ASendEndedWhileItWaitsEndsAtOnceAndShowsNothing) {
+    const int nid = MakeNote();
+    // Cancel and the close box reject the dialog; the program's exit ends its loop.
+    const std::function<void(CSend&)> ends[] = {[](CSend& dialog) { dialog.reject(); },
+                                                [](CSend&) { NestedLoops::EndAll(); }};
+    for (const auto& end : ends) {
+        ScriptedPeer silent({}); // takes the connection and never answers
+        CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));
+        AimAt(dialog, silent.Port());
+        // Ended while the version query waits for its answer.
+        silent.onRequest = [&] { end(dialog); };
+        QTimer::singleShot(0, &dialog, [&] { dialog.OnSend(); });
+        EXPECT_EQ(ModalLoop::Exec(dialog), QDialog::Rejected);
+        NestedLoops::Reset();
+        EXPECT_EQ(silent.kinds, std::vector<std::uint32_t>{WireFormat::kKindVersion});
+        EXPECT_FALSE(dialog.Busy());
+        // The connection is let go long before the answer's time limit would have ended it.
+        EXPECT_TRUE(PumpUntil([&] { return silent.closed == 1; }, 4000));
+        EXPECT_TRUE(boxes.Shown().isEmpty()) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(Transfer, AQuestionEndedByTheProgramsExitKeepsTheNoteForTheNextStart) {
+    receiverDb->SetProperty("receiveNotesMode", 2);
+    ASSERT_EQ(Send(MakeNote()), NoteSender::Result::Sent);
+    ASSERT_TRUE(PumpUntil([&] { return !trayWindow.received.empty(); }));
+    handler.SetAsk([](const QString&) {
+        NestedLoops::EndAll(); // the program ends while the question is open
+        return false;
+    });
+    handler.OnNoteReceived(trayWindow.received[0].first, trayWindow.received[0].second);
+    NestedLoops::Reset();
+    EXPECT_TRUE(receiverDb->ListNotes().empty());
+    EXPECT_EQ(LeftoverFiles().size(), 1);
+
+    NetReceiveHandler nextStart(*receiverDb, tray);
+    nextStart.ImportWaiting();
+    EXPECT_EQ(receiverDb->ListNotes().size(), 1u);
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
+}
+
+TEST_F(Transfer, TheSendDialogShowsWhatAFailedTransferShowed) {
+    const auto version = [](std::uint32_t value) {
+        return std::pair{WireFormat::kKindVersion, TransferAnswer{WireFormat::kStatusVersion, value, {}}};
+    };
+    const struct {
+        std::map<std::uint32_t, TransferAnswer> answers;
+        QStringList titles;
+        QStringList texts;
+    } cases[] = {
+        {{version(500)},
+         {QStringLiteral("Warning"), QStringLiteral("Error")},
+         {QString::fromLatin1(NoteSender::kOldReceiverText),
+          QString::fromLatin1(NoteSender::kCannotConnectText)}},
+        {{version(930), {WireFormat::kKindNote, TransferAnswer{WireFormat::kStatusRefused, 0, {}}}},
+         {QStringLiteral("Warning"), QStringLiteral("Error")},
+         {QString::fromLatin1(NoteSender::kSendFailedText),
+          QString::fromLatin1(NoteSender::kNotAcceptedText)}},
+    };
+    const int nid = MakeNote();
+    for (const auto& c : cases) {
+        boxes.Clear();
+        ScriptedPeer peer(c.answers);
+        CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));
+        AimAt(dialog, peer.Port());
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.OnSend();
+        ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
+        QStringList titles;
+        for (const auto& box : boxes.Shown())
+            titles << box.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(boxes.Texts(), c.texts);
+    }
 }

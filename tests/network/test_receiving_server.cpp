@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace zarpine;
 using namespace zarpine::test;
 
@@ -181,8 +183,6 @@ TEST(TransferClient, AnAnswerThatNeverComesIsATimeout) {
     TransferClient client;
     client.Start("127.0.0.1", fixture.Port());
     ASSERT_TRUE(client.WaitConnected());
-    int idleCalls = 0;
-    client.SetIdle([&] { ++idleCalls; });
     // The peer goes away; as documented the client notices only through its time limit.
     fixture.server->Stop();
     TransferAnswer answer;
@@ -190,5 +190,24 @@ TEST(TransferClient, AnAnswerThatNeverComesIsATimeout) {
     ASSERT_FALSE(boxes.Shown().isEmpty());
     EXPECT_EQ(boxes.Shown().back().title, QStringLiteral("Error"));
     EXPECT_EQ(boxes.Shown().back().text, QStringLiteral("Request timeout."));
-    EXPECT_GT(idleCalls, 0);
+}
+
+TEST(TransferClient, CancelEndsEveryWaitAndShowsNothing) {
+    ServerFixture fixture;
+    ScriptedMessages boxes;
+    TransferClient client;
+    client.Start("127.0.0.1", fixture.Port());
+    ASSERT_TRUE(client.WaitConnected());
+    fixture.server->Stop(); // no answer will ever come
+    std::future<bool> request = std::async(std::launch::async, [&] {
+        TransferAnswer answer;
+        return client.Request(VersionQuery(), answer);
+    });
+    client.Cancel();
+    // Well within the eight seconds the answer would otherwise be waited for.
+    ASSERT_EQ(request.wait_for(std::chrono::seconds(4)), std::future_status::ready);
+    EXPECT_FALSE(request.get());
+    EXPECT_FALSE(client.WaitConnected());
+    client.Stop();
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }

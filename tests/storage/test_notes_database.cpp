@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <thread>
+#include <utility>
 
 namespace zarpine {
 namespace {
@@ -383,6 +385,50 @@ TEST_F(NotesDatabaseTest, PasswordsAreStoredHashedAndOldPlainOnesUpgraded) {
     db.SetUserAttribute(1, "maxNotes", 60);
     EXPECT_TRUE(PasswordHash::IsHash(db.GetUserAttribute(1, "pass")));
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", "1"), 1);
+    EXPECT_EQ(db.GetUserAttributeInt(1, "maxNotes"), 60);
+    EXPECT_TRUE(messages.Shown().isEmpty());
+}
+
+TEST_F(NotesDatabaseTest, RecordsStayReadableWhileAPasswordIsChecked) {
+    const int u = db.AddUser();
+    db.SetUserAttribute(u, "login", "bob");
+    db.SetUserAttribute(u, "pass", "secret");
+    const int nid = db.AddNote(u, 1);
+    db.SetNoteAttribute(nid, "title", "Groceries");
+    // The check pauses until the read below has finished; a read that needs
+    // the data lock held by the check would never finish, so the wait is bounded.
+    std::promise<void> checking;
+    std::promise<void> readDone;
+    std::future<void> readFinished = readDone.get_future();
+    bool readWhileChecking = false;
+    db.SetPasswordWorkHook([&] {
+        checking.set_value();
+        readWhileChecking = readFinished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    });
+    std::future<int> found =
+        std::async(std::launch::async, [&] { return db.FindUserByLoginAndPass("bob", "wrong"); });
+    checking.get_future().wait();
+    EXPECT_EQ(db.GetNoteAttribute(nid, "title"), "Groceries");
+    readDone.set_value();
+    EXPECT_EQ(found.get(), -1);
+    EXPECT_TRUE(readWhileChecking);
+    db.SetPasswordWorkHook({});
+    EXPECT_EQ(db.FindUserByLoginAndPass("bob", "secret"), u);
+}
+
+TEST_F(NotesDatabaseTest, APasswordChangedWhileAnOldPlainOneIsHashedIsKept) {
+    // admin holds the plain "1" of an old database; its next write hashes it
+    // outside the lock, and meanwhile the password is changed.
+    bool changed = false;
+    db.SetPasswordWorkHook([&] {
+        if (!std::exchange(changed, true))
+            db.SetUserAttribute(1, "pass", "2");
+    });
+    db.SetUserAttribute(1, "maxNotes", 60);
+    db.SetPasswordWorkHook({});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(db.FindUserByLoginAndPass("admin", "2"), 1);
+    EXPECT_EQ(db.FindUserByLoginAndPass("admin", "1"), -1);
     EXPECT_EQ(db.GetUserAttributeInt(1, "maxNotes"), 60);
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
