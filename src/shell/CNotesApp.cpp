@@ -1,6 +1,7 @@
 #include "shell/CNotesApp.h"
 
 #include "platform/IRegistry.h"
+#include "platform/NestedLoops.h"
 #include "platform/Paths.h"
 #include "platform/SessionWatcher.h"
 #include "platform/SingleInstance.h"
@@ -53,21 +54,38 @@ CNotesApp::Init CNotesApp::Initialize() {
     connect(instance.get(), &SingleInstance::MessageReceived, tray.get(),
             [this](unsigned msg, WParam w, LParam l) { PostMessage(tray.get(), msg, w, l); });
 
+    // Logout, shutdown and SIGTERM end the program as "Exit" does, from the
+    // start: during start-up (a recovery question may be open) the questions
+    // end at once and the program ends once start-up is over.
+    auto* watcher = new SessionWatcher(tray.get());
+    endRequested = false;
+    connect(watcher, &SessionWatcher::EndSession, tray.get(), [this] {
+        if (tray->IsReady()) {
+            tray->ExitProgram();
+            return;
+        }
+        endRequested = true;
+        NestedLoops::EndAll();
+    });
+
     // 7. Start-up.
     switch (tray->StartUp()) {
-    case CTrayWnd::kStartRun: {
-        // Logout, shutdown and SIGTERM end the program as "Exit" does.
-        auto* watcher = new SessionWatcher(tray.get());
-        connect(watcher, &SessionWatcher::EndSession, tray.get(), &CTrayWnd::ExitProgram);
-        return Init::Run;
-    }
+    case CTrayWnd::kStartRun:
+        if (!endRequested)
+            return Init::Run;
+        tray->ExitProgram();
+        break;
     case CTrayWnd::kStartFailed:
+        if (endRequested)
+            break;
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
                                   QStringLiteral("Initialization error."), kIconExclamation);
         break;
     default:
         break;
     }
+    if (endRequested)
+        NestedLoops::Resume();
     tray.reset();
     return Init::End;
 }

@@ -38,6 +38,8 @@ private:
     std::unique_ptr<CTrayWnd> tray;
     QString helpFile;
     bool receiving = true;
+    // The session ended while start-up was still running.
+    bool endRequested = false;
 };
 
 } // namespace zarpine

@@ -1,15 +1,22 @@
 #include "shell/CNotesApp.h"
 
 #include "platform/MemoryRegistry.h"
+#include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
+#include "platform/UserMessages.h"
 #include "shell/CTrayWnd.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/WidgetPresenter.h"
 
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -68,4 +75,48 @@ TEST(NotesApp, StartUpFailureSaysInitializationError) {
     EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
     ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Initialization error.")});
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Error"));
+}
+
+// The session may end while start-up asks about a damaged database: the
+// question ends, nothing is changed on disk and the program ends quietly.
+TEST(NotesApp, SessionEndDuringAStartUpQuestionEndsWithoutTouchingTheDatabase) {
+    test::TempFolder temp;
+    MemoryRegistry registry;
+    Install(registry, temp);
+    QString path;
+    QString folder;
+    {
+        ScriptedMessages boxes;
+        CNotesDatabase db;
+        CNotesApp app(registry, db);
+        app.SetReceiving(false);
+        ASSERT_EQ(app.Initialize(), CNotesApp::Init::Run);
+        path = app.TrayWindow()->Folder().notesDbPath;
+        folder = app.TrayWindow()->Folder().dataFolder;
+        app.TrayWindow()->ExitProgram();
+    }
+    QFile::remove(QDir(folder).filePath(QStringLiteral("~tmp.dat")));
+    const QByteArray damaged(64, 'x');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+
+    WidgetPresenter presenter;
+    IMessagePresenter* previous = UserMessages::SetPresenter(&presenter);
+    CNotesDatabase db;
+    CNotesApp app(registry, db);
+    app.SetReceiving(false);
+    QTimer::singleShot(300, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
+    UserMessages::SetPresenter(previous);
+
+    EXPECT_EQ(NestedLoops::Depth(), 0);
+    EXPECT_FALSE(NestedLoops::Ending());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
 }
