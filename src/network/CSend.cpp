@@ -170,7 +170,8 @@ void CSend::StoreLastSend() {
     NoteSender::ParseDotted(ip->text(), address);
     db.SetProperty("lastVia", ViaNet() ? 1 : 0);
     db.SetProperty("lastIPorPC", ByName() ? 1 : 0);
-    db.SetProperty("lastIP", QString::number(address).toStdString());
+    // Written as the signed integer every number of the database is.
+    db.SetProperty("lastIP", static_cast<int>(static_cast<std::int32_t>(address)));
     db.SetProperty("lastPC", name->text().toStdString());
     db.SetProperty("lastPort", port->text().toInt());
     db.SetProperty("lastEmail", email->text().toStdString());

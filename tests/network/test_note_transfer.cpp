@@ -398,6 +398,16 @@ TEST_F(Transfer, FailedSendFallsBackToNetSendAndMailGoesToXdgEmail) {
     smuggle.OnSend();
     EXPECT_EQ(started.size(), 2u);
     EXPECT_EQ(boxes.Texts().last(), QStringLiteral("Unable to create the e-mail!"));
+
+    // The last address is an integer written signed; both forms read back.
+    for (const char* stored : {"-1062731500", "3232235796"}) {
+        senderDb->SetProperty("lastIP", stored);
+        CSend again(nullptr, *senderDb, nid, QStringLiteral("x"));
+        EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("909"))->text(), QStringLiteral("192.168.1.20"));
+        again.findChild<QRadioButton*>(QStringLiteral("901"))->setChecked(true);
+        again.OnSend();
+        EXPECT_EQ(senderDb->GetProperty("lastIP"), "-1062731500") << stored;
+    }
     SendPrograms::SetStarter(previous);
 }
 
