@@ -72,6 +72,8 @@ private:
     QTextCharFormat FormatAt(int position) const;
     void ApplyTypingFormat(const QKeyEvent& event);
     void TrimToLimit(int insertedEnd);
+    // Before an insertion: a run too long for word wrapping makes the body wrap anywhere.
+    void WrapAnywhereForLongRuns(QStringView inserted);
     bool OpenLinkAt(const QPoint& viewportPos);
     void Font();
     void FontColor();
