@@ -157,12 +157,19 @@ TEST_F(TrayTest, DuplicateCopiesTheNoteButNotItsPasswordFlag) {
     EXPECT_EQ(db.GetNoteAttribute(copy, "title"), db.GetNoteAttribute(source, "title"));
 }
 
-TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
+// Two starts of the program on one installation.
+class TrayStart : public ::testing::Test {
+protected:
+    TrayStart() {
+        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                             temp.File(QStringLiteral("s.dat")));
+    }
     test::TempFolder temp;
     ScriptedMessages boxes;
     MemoryRegistry registry;
-    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                         temp.File(QStringLiteral("s.dat")));
+};
+
+TEST_F(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     int shown = 0;
     int hidden = 0;
     int huge = 0;
@@ -198,12 +205,7 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), r.width()); // the record keeps what the window can take
 }
 
-TEST(TrayStart, ANoteWithADamagedIdIsReportedOnceAndGetsNoWindow) {
-    test::TempFolder temp;
-    ScriptedMessages boxes;
-    MemoryRegistry registry;
-    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                         temp.File(QStringLiteral("s.dat")));
+TEST_F(TrayStart, ANoteWithADamagedIdIsReportedOnceAndGetsNoWindow) {
     std::vector<int> nids;
     {
         CNotesDatabase db;
