@@ -52,12 +52,9 @@ bool HasLongRun(QStringView text) {
     return false;
 }
 
+// Paragraphs are separated by U+2029, a space.
 bool HasLongRun(const QTextDocument& doc) {
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (HasLongRun(block.text()))
-            return true;
-    }
-    return false;
+    return HasLongRun(doc.toRawText());
 }
 
 int LineSpacingTwentieths(const QTextBlockFormat& format) {
@@ -168,12 +165,13 @@ void CBody::LoadBody(std::string_view body) {
     loading = true;
     links->setDocument(nullptr); // one pass over the links afterwards instead of one per insertion
     // Anywhere while the text goes in: a shown control lays it out as it arrives.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    if (isVisible())
+        SetWrapMode(QTextOption::WrapAnywhere);
     if (!RtfReader::Read(body, *doc, kTextLimit)) {
         const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
         doc->setPlainText(text.left(kTextLimit));
     }
-    setWordWrapMode(HasLongRun(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    SetWrapMode(HasLongRun(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
@@ -418,7 +416,13 @@ QMimeData* CBody::createMimeDataFromSelection() const {
 
 void CBody::WrapAnywhereForLongRuns(QStringView inserted) {
     if (wordWrapMode() != QTextOption::WrapAnywhere && HasLongRun(inserted))
-        setWordWrapMode(QTextOption::WrapAnywhere);
+        SetWrapMode(QTextOption::WrapAnywhere);
+}
+
+// Only a change: setting the mode lays the whole text out again.
+void CBody::SetWrapMode(QTextOption::WrapMode mode) {
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
 }
 
 // Text beyond the limit is cut from the end of what was just inserted, in the same undo step.
