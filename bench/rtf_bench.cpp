@@ -7,6 +7,7 @@
 #include "notes/RtfReader.h"
 #include "notes/RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -131,13 +132,53 @@ public:
     void BodyContextMenu(const QPoint&) override {}
 };
 
-// The whole path of a note window: into the control, with link detection.
-void BM_LoadBodyIntoControl(benchmark::State& state) {
-    NoOwner owner;
-    zarpine::notes::CBody body(owner);
-    for (auto _ : state)
-        body.LoadBody(BodyRtf());
+// One word of a million characters without a break opportunity, as a note
+// might receive it.
+const std::string& OneWordRtf() {
+    static const std::string rtf = "{\\rtf1\\ansi " + std::string(kBodyChars, 'x') + "\\par}";
+    return rtf;
 }
-BENCHMARK(BM_LoadBodyIntoControl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum class Showing { Hidden, Shown };
+
+// The whole path of a note window: into the control, with link detection.
+// Hidden, the control only takes the text (Qt lays out a widget that is not
+// shown when it is first needed). Shown, it is shown at a note's size and laid
+// out to the end, as on screen; the scroll bar that appears narrows the text
+// and lays it out again, as it does in a note.
+void BM_LoadBodyIntoControl(benchmark::State& state, const std::string& (*rtf)(), Showing showing) {
+    NoOwner owner;
+    const std::string& body = rtf();
+    if (showing == Showing::Hidden) {
+        zarpine::notes::CBody control(owner);
+        for (auto _ : state)
+            control.LoadBody(body);
+        return;
+    }
+    for (auto _ : state) {
+        auto control = std::make_unique<zarpine::notes::CBody>(owner);
+        control->LoadBody(body);
+        control->resize(234, 158); // a new note's body: 240 x 180 less frame and title
+        control->show();
+        control->document()->documentLayout()->documentSize();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(control->document()->documentLayout()->documentSize());
+        state.PauseTiming();
+        control.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, formatted_hidden, BodyRtf, Showing::Hidden)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, formatted_shown, BodyRtf, Showing::Shown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, one_word_hidden, OneWordRtf, Showing::Hidden)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, one_word_shown, OneWordRtf, Showing::Shown)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <string>
+#include <string_view>
 
 namespace zarpine::cli {
 
@@ -39,6 +40,18 @@ bool ReadText(const CliOptions& options, const std::string& file, std::string& t
         return false;
     }
     return true;
+}
+
+// What a decrypted text is, by its first element, as the program's own load
+// tells: anything else means a wrong key or a damaged file.
+enum class Kind { NotesDatabase, AddressBook, Unknown };
+
+Kind KindOf(std::string_view text) {
+    if (text.substr(0, DatabaseText::kNotesRoot.size()) == DatabaseText::kNotesRoot)
+        return Kind::NotesDatabase;
+    if (text.substr(0, DatabaseText::kAddressBookRoot.size()) == DatabaseText::kAddressBookRoot)
+        return Kind::AddressBook;
+    return Kind::Unknown;
 }
 
 // Values on one line: tabs and line breaks become spaces.
@@ -75,7 +88,7 @@ int CliCommands::Check(const CliOptions& options, std::ostream& out, std::ostrea
         return kExitFailed;
     std::string message;
     std::string kind;
-    if (text.rfind(DatabaseText::kAddressBookRoot, 0) == 0) {
+    if (KindOf(text) == Kind::AddressBook) {
         DatabaseText::AddressBookSections sections;
         message = DatabaseText::SplitAddressBook(text, sections);
         kind = "address book";
@@ -98,6 +111,10 @@ int CliCommands::Decrypt(const CliOptions& options, std::ostream& out, std::ostr
     std::string text;
     if (!ReadText(options, options.files[0], text, err))
         return kExitFailed;
+    if (KindOf(text) == Kind::Unknown) {
+        err << options.files[0] << ": Wrong dat file format.\n" << kKeyHint << "\n";
+        return kExitFailed;
+    }
     out << text;
     return kExitOk;
 }

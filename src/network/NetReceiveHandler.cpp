@@ -9,6 +9,7 @@
 #include "platform/NestedLoops.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
+#include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
 #include <QFile>
@@ -163,11 +164,7 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
         return -1;
 
     const QRect placed =
-        ReceivedNoteMapping::FitGeometry(QRect(db.GetNoteAttributeInt(foreignNid, "xPos", foreign),
-                                               db.GetNoteAttributeInt(foreignNid, "yPos", foreign),
-                                               db.GetNoteAttributeInt(foreignNid, "width", foreign),
-                                               db.GetNoteAttributeInt(foreignNid, "height", foreign)),
-                                         tray.DesktopArea());
+        ReceivedNoteMapping::FitGeometry(StoredGeometry::Read(db, foreignNid, foreign), tray.DesktopArea());
     db.SetNoteAttribute(nid, "xPos", placed.x());
     db.SetNoteAttribute(nid, "yPos", placed.y());
     db.SetNoteAttribute(nid, "width", placed.width());

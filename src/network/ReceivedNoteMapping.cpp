@@ -18,11 +18,12 @@ void FitAxis(int& position, int& length, int room) {
 
 } // namespace
 
-QRect ReceivedNoteMapping::FitGeometry(const QRect& note, const QRect& desktop) {
-    int x = note.x();
-    int y = note.y();
-    int width = note.width();
-    int height = note.height();
+QRect ReceivedNoteMapping::FitGeometry(const StoredGeometry& note, const QRect& desktop) {
+    const QRect bounded = note.Bounded();
+    int x = bounded.x();
+    int y = bounded.y();
+    int width = bounded.width();
+    int height = bounded.height();
     FitAxis(x, width, desktop.width());
     FitAxis(y, height, desktop.height());
     return {x, y, width, height};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredGeometry.h"
+
 #include <QRect>
 
 namespace zarpine {
@@ -16,7 +18,7 @@ public:
     // Fits a note into the desktop's client area: a negative position
     // becomes 0; a note wider (higher) than the desktop is placed at 0 with
     // the desktop's width (height); otherwise it is moved left (up) until it fits.
-    static QRect FitGeometry(const QRect& note, const QRect& desktop);
+    static QRect FitGeometry(const StoredGeometry& note, const QRect& desktop);
     // A border below 1 takes the program's default border.
     static int FitBorder(int border, int defaultBorder) { return border < 1 ? defaultBorder : border; }
 };

@@ -36,6 +36,27 @@ const char* const kRtfMimeTypes[] = {"text/rtf", "application/rtf", "text/richte
 
 constexpr char kPictureFilter[] = "JPEG Files (*.jpg);;BMP Files (*.bmp)";
 
+// Word wrapping looks for the end of the word anew for every line it makes,
+// so its time grows with the square of the longest unbroken run (a million
+// characters: minutes). Such a run is wrapped anywhere in any case; a body
+// that holds one wraps everything anywhere, in time that grows with its length.
+constexpr qsizetype kLongestWordWrapped = 5000;
+
+bool HasLongRun(QStringView text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordWrapped)
+            return true;
+    }
+    return false;
+}
+
+// Paragraphs are separated by U+2029, a space.
+bool HasLongRun(const QTextDocument& doc) {
+    return HasLongRun(doc.toRawText());
+}
+
 int LineSpacingTwentieths(const QTextBlockFormat& format) {
     if (!format.hasProperty(QTextFormat::LineHeightType) ||
         format.lineHeightType() == QTextBlockFormat::SingleHeight)
@@ -143,10 +164,14 @@ void CBody::LoadBody(std::string_view body) {
     QTextDocument* doc = document();
     loading = true;
     links->setDocument(nullptr); // one pass over the links afterwards instead of one per insertion
+    // Anywhere while the text goes in: a shown control lays it out as it arrives.
+    if (isVisible())
+        SetWrapMode(QTextOption::WrapAnywhere);
     if (!RtfReader::Read(body, *doc, kTextLimit)) {
         const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
         doc->setPlainText(text.left(kTextLimit));
     }
+    SetWrapMode(HasLongRun(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
@@ -163,9 +188,12 @@ std::string CBody::StoreBody() const {
 void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
     QTextDocument imported;
     if (!RtfReader::Read(rtf, imported, kTextLimit)) {
-        textCursor().insertText(
-            QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())).left(kTextLimit));
+        const QString text =
+            QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())).left(kTextLimit);
+        WrapAnywhereForLongRuns(text);
+        textCursor().insertText(text);
     } else {
+        WrapAnywhereForLongRuns(imported.toPlainText());
         textCursor().insertFragment(QTextDocumentFragment(&imported));
     }
     TrimToLimit(textCursor().position());
@@ -174,6 +202,7 @@ void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
 void CBody::ReplaceSelectionWithPlainText(const QString& text) {
     SetSelectionColor(owner.BodyFontColor());
     SetSelectionFont(owner.BodyFont());
+    WrapAnywhereForLongRuns(text);
     textCursor().insertText(text.left(kTextLimit));
     TrimToLimit(textCursor().position());
 }
@@ -425,12 +454,15 @@ void CBody::insertFromMimeData(const QMimeData* source) {
         QTextDocument pasted;
         if (RtfReader::Read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                             pasted, kTextLimit)) {
+            WrapAnywhereForLongRuns(pasted.toPlainText());
             textCursor().insertFragment(QTextDocumentFragment(&pasted));
             done = true;
         }
     }
-    if (!done)
+    if (!done) {
+        WrapAnywhereForLongRuns(source->text());
         QTextEdit::insertFromMimeData(source);
+    }
     TrimToLimit(textCursor().position());
     ensureCursorVisible();
 }
@@ -442,6 +474,17 @@ QMimeData* CBody::createMimeDataFromSelection() const {
     const std::string rtf = RtfWriter::Write(selection);
     mime->setData(QStringLiteral("text/rtf"), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     return mime;
+}
+
+void CBody::WrapAnywhereForLongRuns(QStringView inserted) {
+    if (wordWrapMode() != QTextOption::WrapAnywhere && HasLongRun(inserted))
+        SetWrapMode(QTextOption::WrapAnywhere);
+}
+
+// Only a change: setting the mode lays the whole text out again.
+void CBody::SetWrapMode(QTextOption::WrapMode mode) {
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
 }
 
 // Text beyond the limit is cut from the end of what was just inserted, in the same undo step.
@@ -541,6 +584,7 @@ void CBody::PastePlainText() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty() || isReadOnly())
         return;
+    WrapAnywhereForLongRuns(text);
     QTextCursor cursor = textCursor();
     cursor.insertText(text);
     setTextCursor(cursor);

@@ -73,6 +73,9 @@ private:
     void ApplyTypingFormat(const QKeyEvent& event);
     bool RichEditKey(const QKeyEvent& event);
     void TrimToLimit(int insertedEnd);
+    // Before an insertion: a run too long for word wrapping makes the body wrap anywhere.
+    void WrapAnywhereForLongRuns(QStringView inserted);
+    void SetWrapMode(QTextOption::WrapMode mode);
     bool OpenLinkAt(const QPoint& viewportPos);
     void Font();
     void FontColor();

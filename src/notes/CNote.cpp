@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -135,9 +136,7 @@ void CNote::MapCommands() {
         kRestoreGeometry,
         [this] {
             const QRect stored = NoteGeometry::SaneSize(
-                QRect(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
-                      db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height")),
-                db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+                StoredGeometry::Read(db, nid), db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
             setGeometry(stored.x(), stored.y(), stored.width(),
                         isBody ? stored.height() : NoteGeometry::kTitleOnlyHeight + 2 * kFrame);
             LayoutChildren();
@@ -148,8 +147,9 @@ void CNote::MapCommands() {
     Command(
         kTitleOnlyAtPlace,
         [this] {
-            restoreX = db.GetNoteAttributeInt(nid, "xPos");
-            restoreY = db.GetNoteAttributeInt(nid, "yPos");
+            const QRect place = StoredGeometry::Read(db, nid).Bounded();
+            restoreX = place.x();
+            restoreY = place.y();
             moveSuppress = true;
             SetBodyShown(false, false);
             moveSuppress = false;
@@ -258,12 +258,14 @@ void CNote::InitFromRecord() {
     body->LoadBody(db.GetNoteBody(nid));
 
     // Geometry: the stored place; the full and title-only rules below correct it.
-    restoreX = db.GetNoteAttributeInt(nid, "xPos");
-    restoreY = db.GetNoteAttributeInt(nid, "yPos");
-    restoreWidth = db.GetNoteAttributeInt(nid, "width");
-    restoreHeight = db.GetNoteAttributeInt(nid, "height");
-    const QRect first = NoteGeometry::SaneSize(QRect(restoreX, restoreY, restoreWidth, restoreHeight),
-                                               db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+    const StoredGeometry stored = StoredGeometry::Read(db, nid);
+    const QRect place = stored.Bounded();
+    restoreX = place.x();
+    restoreY = place.y();
+    restoreWidth = place.width();
+    restoreHeight = place.height();
+    const QRect first =
+        NoteGeometry::SaneSize(stored, db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
     setGeometry(first);
     titleRect = QRect(0, 0, first.width() - 2 * kFrame, titleHeight);
     bodyRect = QRect(0, titleHeight, first.width() - 2 * kFrame, first.height() - 2 * kFrame - titleHeight);
@@ -353,8 +355,7 @@ void CNote::SetBodyShown(bool shown, bool save) {
     const bool moveRule = db.GetPropertyInt("move") != 0;
     if (shown) {
         // Read first: the new size limits may resize the window, which writes the record.
-        const QRect stored(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
-                           db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
+        const StoredGeometry stored = StoredGeometry::Read(db, nid);
         isBody = true;
         titleHeight = NoteGeometry::kBodyTop;
         ApplyTrackLimits();
@@ -363,7 +364,7 @@ void CNote::SetBodyShown(bool shown, bool save) {
             NoteGeometry::SaneSize(stored, db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
         if (moveRule)
             r = NoteGeometry::PullIntoView(r, DesktopArea());
-        if (r != stored)
+        if (StoredGeometry::Of(r) != stored)
             StoreRect(r, true); // the record keeps values a window can take
         restoreX = r.x();
         restoreY = r.y();
@@ -823,9 +824,7 @@ void CNote::OnDeactivated() {
         ApplyPriorityLevel();
     StoreBody();
     if (isVisible()) {
-        const QRect stored(db.GetNoteAttributeInt(nid, "xPos"), db.GetNoteAttributeInt(nid, "yPos"),
-                           db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
-        if (geometry() != stored)
+        if (StoredGeometry::Of(geometry()) != StoredGeometry::Read(db, nid))
             StoreRect(geometry(), isBody);
     }
 }

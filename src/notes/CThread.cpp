@@ -15,6 +15,15 @@ CThread::~CThread() {
 }
 
 bool CThread::InitInstance() {
+    // A record that cannot be found (a damaged id) is reported once, by this
+    // read, and gets no window: building one would report every attribute.
+    bool readable = false;
+    db.ReadNoteAttribute(nid, "nid", DbSource::Main, readable);
+    if (!readable) {
+        if (lastOfBatch)
+            PostMessage(tray, notecmd::kTrayRefreshIcon);
+        return false;
+    }
     note = std::make_unique<CNote>(db, nid, tray);
     note->InitFromRecord();
     // Notes opened at start-up follow showNotesMode and isHidden; later ones show.

@@ -18,7 +18,8 @@ public:
     CThread(CNotesDatabase& database, int nid, QObject* tray);
     ~CThread() override;
 
-    // Builds the note window; sets the ready event.
+    // Builds the note window; sets the ready event. False, with no window, when
+    // the note's record cannot be read.
     bool InitInstance();
     // Destroys the note window; sets the exit event.
     void ExitInstance();

@@ -54,9 +54,10 @@ QSize NoteGeometry::MaxTrackSize(bool isBody) {
     return {kMaxSize, isBody ? kMaxSize : kTitleOnlyHeight + 2 * kFrame};
 }
 
-QRect NoteGeometry::SaneSize(const QRect& stored, int minWidth, int minHeight) {
-    return {stored.x(), stored.y(), std::clamp(stored.width(), MinTrackWidth(minWidth), kMaxSize),
-            std::clamp(stored.height(), MinTrackHeight(minHeight), kMaxSize)};
+QRect NoteGeometry::SaneSize(const StoredGeometry& stored, int minWidth, int minHeight) {
+    const QRect place = stored.Bounded();
+    return {place.x(), place.y(), std::clamp(stored.width, MinTrackWidth(minWidth), kMaxSize),
+            std::clamp(stored.height, MinTrackHeight(minHeight), kMaxSize)};
 }
 
 QRect NoteGeometry::PullIntoView(const QRect& stored, const QRect& desktop) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredGeometry.h"
+
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -36,8 +38,8 @@ public:
     static QSize MinTrackSize(int minWidth, int minHeight, bool isBody);
     static QSize MaxTrackSize(bool isBody);
 
-    // A stored size brought into the range a window can take.
-    static QRect SaneSize(const QRect& stored, int minWidth, int minHeight);
+    // A stored place and size brought into the range a window can take.
+    static QRect SaneSize(const StoredGeometry& stored, int minWidth, int minHeight);
     // The `move` rule: a note left or above the desktop goes to its edge; one
     // past the right or bottom edge moves back in; one larger than the desktop
     // takes the desktop's width or height at its left or top edge.

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarpine {
@@ -43,14 +47,46 @@ QString Paths::ProgramFolder() {
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
 }
 
-QString Paths::RuntimeFolder() {
+QString Paths::RuntimeFolder(QString* why) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
         return runtime;
-    const QString fallback = QDir::tempPath() + QStringLiteral("/zarpine-") + QString::number(getuid());
-    QDir().mkpath(fallback);
-    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return fallback;
+    // The temporary folder is shared: another user may have made this name first.
+    const QString fallback = QDir::tempPath() + QStringLiteral("/zarpine-") + QString::number(::getuid());
+    QString reason;
+    if (MakePrivateFolder(fallback, reason))
+        return fallback;
+    if (why)
+        *why = reason;
+    return {};
+}
+
+bool Paths::MakePrivateFolder(const QString& path, QString& why) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        why = QStringLiteral("The folder %1 cannot be created: %2.")
+                  .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // lstat: a link is refused, never followed.
+    struct stat info {};
+    const char* fault = nullptr;
+    if (::lstat(name.constData(), &info) != 0)
+        fault = "cannot be examined";
+    else if (S_ISLNK(info.st_mode))
+        fault = "is a symbolic link";
+    else if (!S_ISDIR(info.st_mode))
+        fault = "is not a folder";
+    else if (info.st_uid != ::getuid())
+        fault = "belongs to another user";
+    else if ((info.st_mode & 077) != 0)
+        fault = "is open to other users";
+    if (!fault)
+        return true;
+    why = QStringLiteral("The folder %1 %2, so it cannot hold the program's lock. Remove it, or set "
+                         "XDG_RUNTIME_DIR to a folder of your own.")
+              .arg(path, QString::fromLatin1(fault));
+    return false;
 }
 
 QString Paths::Join(const QString& folder, const QString& name) {

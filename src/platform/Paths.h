@@ -18,8 +18,14 @@ public:
     static QString ApplicationData() { return DataHome(); }
     // Folder of the running program file.
     static QString ProgramFolder();
-    // $XDG_RUNTIME_DIR, or a private folder below the temporary folder.
-    static QString RuntimeFolder();
+    // $XDG_RUNTIME_DIR, or the private folder "zarpine-<uid>" below the
+    // temporary folder. Empty, with the reason in why, when that folder
+    // cannot be trusted.
+    static QString RuntimeFolder(QString* why = nullptr);
+    // Creates a folder that only its owner can open, or checks the one that is
+    // there: a real folder (no link) of this user, closed to everyone else.
+    // False, with the reason in why, otherwise.
+    static bool MakePrivateFolder(const QString& path, QString& why);
     // Joins two path pieces with the platform separator.
     static QString Join(const QString& folder, const QString& name);
     // The name after the last '/' or '\', so names from a Windows copy show well.

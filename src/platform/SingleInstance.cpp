@@ -7,7 +7,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarpine {
@@ -28,18 +27,16 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::SocketPath() const {
-    const QString path = Paths::Join(Paths::RuntimeFolder(), name + QStringLiteral(".sock"));
+    const QString path = Paths::Join(runtimeFolder.isEmpty() ? Paths::RuntimeFolder() : runtimeFolder,
+                                     name + QStringLiteral(".sock"));
     if (QFile::encodeName(path).size() < kMaxSocketPath)
         return path;
     // A socket's path is limited to about 100 bytes. A longer runtime folder
     // gets a short stand-in: a private folder of this user below /tmp, named
     // by a hash of the long path so that every runtime folder keeps its own.
     const QString folder = QStringLiteral("/tmp/zarpine-") + QString::number(::getuid());
-    const QByteArray encoded = QFile::encodeName(folder);
-    ::mkdir(encoded.constData(), 0700);
-    struct stat info {};
-    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0)
+    QString why;
+    if (!Paths::MakePrivateFolder(folder, why))
         return path; // not ours: better no connection than someone else's folder
     const QByteArray hash =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
@@ -47,7 +44,10 @@ QString SingleInstance::SocketPath() const {
 }
 
 SingleInstance::Result SingleInstance::Acquire(unsigned msg, WParam wParam, LParam lParam) {
-    lock = std::make_unique<QLockFile>(Paths::Join(Paths::RuntimeFolder(), name + QStringLiteral(".lock")));
+    runtimeFolder = Paths::RuntimeFolder(&errorText);
+    if (runtimeFolder.isEmpty())
+        return Result::Refused;
+    lock = std::make_unique<QLockFile>(Paths::Join(runtimeFolder, name + QStringLiteral(".lock")));
     lock->setStaleLockTime(0); // a lock is stale only when its process is gone
     if (lock->tryLock(0)) {
         server = new QLocalServer(this);

@@ -17,7 +17,8 @@ namespace zarpine {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    enum class Result { First, Delivered, Unreachable };
+    // Refused: the runtime folder cannot be trusted (ErrorText says why).
+    enum class Result { First, Delivered, Unreachable, Refused };
 
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -26,6 +27,8 @@ public:
     Result Acquire(unsigned msg, WParam wParam, LParam lParam);
 
     QString SocketPath() const;
+    // Why Acquire refused.
+    QString ErrorText() const { return errorText; }
 
 Q_SIGNALS:
     // A later copy's message, delivered on the GUI thread.
@@ -35,6 +38,8 @@ private:
     void OnNewConnection();
 
     QString name;
+    QString runtimeFolder;
+    QString errorText;
     std::unique_ptr<QLockFile> lock;
     QLocalServer* server = nullptr;
 };

@@ -39,6 +39,10 @@ CNotesApp::Init CNotesApp::Initialize() {
         break;
     case SingleInstance::Result::Delivered:
         return Init::End;
+    case SingleInstance::Result::Refused:
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(), instance->ErrorText(),
+                                  kIconExclamation);
+        return Init::End;
     case SingleInstance::Result::Unreachable:
         UserMessages::ShowMessage(nullptr, QStringLiteral("Warning"), QString(),
                                   kProductName + QStringLiteral(" is already running."), kIconExclamation);

@@ -234,7 +234,8 @@ int CTrayWnd::StartUp() {
         thread->lastOfBatch = i + 1 == nids.size();
         CThread* started = thread.get();
         noteThreads.push_back(std::move(thread));
-        started->InitInstance();
+        if (!started->InitInstance())
+            noteThreads.pop_back();
     }
     // Global hot keys register here.
     if (receiving) {
@@ -494,7 +495,10 @@ CThread* CTrayWnd::StartNoteThread(int nid, bool applyPriority) {
     thread->applyPriority = applyPriority;
     CThread* started = thread.get();
     noteThreads.push_back(std::move(thread));
-    started->InitInstance();
+    if (!started->InitInstance()) {
+        noteThreads.pop_back();
+        return nullptr;
+    }
     return started;
 }
 

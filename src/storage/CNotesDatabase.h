@@ -171,6 +171,9 @@ public:
 
     // --- notes ------------------------------------------------------------------
     std::string GetNoteAttribute(int nid, std::string_view name, DbSource db = DbSource::Main);
+    // The text form that also tells whether the read succeeded (the failure's
+    // "0" is a value a note may hold).
+    std::string ReadNoteAttribute(int nid, std::string_view name, DbSource db, bool& ok);
     int GetNoteAttributeInt(int nid, std::string_view name, DbSource db = DbSource::Main);
     std::uint32_t GetNoteAttributeUnsigned(int nid, std::string_view name, DbSource db = DbSource::Main);
     FontRecord GetNoteAttributeFont(int nid, std::string_view name, DbSource db = DbSource::Main);
@@ -227,7 +230,6 @@ private:
                                      std::string_view value);
     static void ShowError(std::string_view text, int number);
     static void ShowError(std::string_view text, std::string_view caption);
-    std::string ReadNoteAttribute(int nid, std::string_view name, DbSource db, bool& ok);
     std::string ReadUserAttribute(int uid, std::string_view name, DbSource db);
     void WriteUserAttribute(int uid, std::string_view name, std::string_view value);
     int CountNotes(const std::vector<std::string>& filters);

@@ -14,6 +14,7 @@
 #include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,19 @@ void AimAt(CSend& dialog, quint16 port) {
 }
 
 } // namespace
+
+TEST_F(Transfer, ANoteAtTheEndsOfTheNumberRangeLandsOnTheDesktop) {
+    receiverDb->SetProperty("receiveNotesMode", 0);
+    const int sent = MakeNote();
+    senderDb->SetNoteAttribute(sent, "xPos", INT_MAX);
+    senderDb->SetNoteAttribute(sent, "yPos", INT_MIN);
+    senderDb->SetNoteAttribute(sent, "width", INT_MAX);
+    ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+    DeliverReceived();
+    const std::vector<int> notes = receiverDb->ListNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(StoredGeometry::Read(*receiverDb, notes[0]), (StoredGeometry{0, 0, 1280, 300}));
+}
 
 TEST_F(Transfer, AFormattedNoteWithAttachmentsAndAlarmArrives) {
     receiverDb->SetProperty("receiveNotesMode", 0);
@@ -437,7 +453,7 @@ TEST(TransferDocument, CarriesOneNoteThatTheReaderAccepts) {
 TEST(ReceivedNoteMapping, FitsIntoTheDesktop) {
     const QRect desktop(0, 0, 1280, 1024);
     const struct {
-        QRect note;
+        StoredGeometry note;
         QRect fitted;
     } cases[] = {
         {{100, 100, 230, 175}, {100, 100, 230, 175}}, {{-5, -7, 230, 175}, {0, 0, 230, 175}},
@@ -449,6 +465,24 @@ TEST(ReceivedNoteMapping, FitsIntoTheDesktop) {
     EXPECT_EQ(ReceivedNoteMapping::FilterRemindAction(0xFF), 0x43);
     EXPECT_EQ(ReceivedNoteMapping::FitBorder(0, 2), 2);
     EXPECT_EQ(ReceivedNoteMapping::FitBorder(3, 2), 3);
+}
+
+TEST(ReceivedNoteMapping, ExtremeValuesStillLandOnTheDesktop) {
+    const QRect desktop(0, 0, 1280, 1024);
+    const int values[] = {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX};
+    for (int field = 0; field < 4; ++field) {
+        for (const int value : values) {
+            StoredGeometry note{100, 100, 230, 175};
+            int* const fields[] = {&note.xPos, &note.yPos, &note.width, &note.height};
+            *fields[field] = value;
+            const QRect fitted = ReceivedNoteMapping::FitGeometry(note, desktop);
+            const std::string what = "field " + std::to_string(field) + " = " + std::to_string(value);
+            EXPECT_GE(fitted.x(), 0) << what;
+            EXPECT_GE(fitted.y(), 0) << what;
+            EXPECT_LE(fitted.x() + std::max(fitted.width(), 0), desktop.width()) << what;
+            EXPECT_LE(fitted.y() + std::max(fitted.height(), 0), desktop.height()) << what;
+        }
+    }
 }
 
 TEST(CAskForNetReceive, AsksWithTheSendersAddressAndNoAsDefault) {

@@ -12,17 +12,20 @@
 #include "platform/Services.h"
 #include "support/TempFolder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextList>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 using zarpine::FontRecord;
 using zarpine::notes::BodyDialogs;
@@ -490,6 +493,62 @@ TEST_F(BodyTest, TextStopsAtTheLimit) {
     Select(0, 0);
     body.HandleCommand(bodycmd::kPastePlainText);
     EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
+}
+
+TEST_F(BodyTest, ARunTooLongForWordWrappingWrapsAnywhere) {
+    const std::string run(20000, 'x');
+    std::string words;
+    for (int i = 0; i < 2000; ++i)
+        words += "word ";
+    const struct {
+        const char* what;
+        std::string body;
+        QTextOption::WrapMode mode;
+    } cases[] = {
+        {"words", "{\\rtf1 " + words + "\\par}", QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"a web address", "{\\rtf1 http://example.org/" + std::string(300, 'a') + "\\par}",
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"one run in RTF", "{\\rtf1 " + run + "\\par}", QTextOption::WrapAnywhere},
+        {"one run as plain text", run, QTextOption::WrapAnywhere},
+        {"a run in a later paragraph", "{\\rtf1 " + words + "\\par " + run + "\\par}",
+         QTextOption::WrapAnywhere},
+        {"words again", words, QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    body.resize(234, 158);
+    body.show();
+    for (const auto& c : cases) {
+        body.LoadBody(c.body);
+        EXPECT_EQ(body.wordWrapMode(), c.mode) << c.what;
+        // Laid out as on screen: every line fits the width.
+        const qreal width = body.document()->textWidth();
+        body.document()->documentLayout()->documentSize();
+        for (QTextBlock block = body.document()->begin(); block.isValid(); block = block.next())
+            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                ASSERT_LE(block.layout()->lineAt(i).naturalTextWidth(), width) << c.what;
+    }
+
+    // Pasted or imported text that holds such a run does the same.
+    const QString pastedRun(6000, QLatin1Char('y'));
+    const std::function<void()> inserts[] = {
+        [&] {
+            QGuiApplication::clipboard()->setText(pastedRun);
+            body.HandleCommand(bodycmd::kPaste);
+        },
+        [&] {
+            QGuiApplication::clipboard()->setText(pastedRun);
+            body.HandleCommand(bodycmd::kPastePlainText);
+        },
+        [&] { body.ReplaceSelectionWithPlainText(pastedRun); },
+        [&] { body.ReplaceSelectionWithRtf("{\\rtf1 " + pastedRun.toStdString() + "\\par}"); },
+    };
+    for (const auto& insert : inserts) {
+        body.LoadBody("{\\rtf1 ab\\par}");
+        ASSERT_EQ(body.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        Select(1, 1);
+        insert();
+        EXPECT_TRUE(body.toPlainText().contains(pastedRun));
+        EXPECT_EQ(body.wordWrapMode(), QTextOption::WrapAnywhere);
+    }
 }
 
 TEST_F(BodyTest, ClickOnAWebAddressOpensItsText) {

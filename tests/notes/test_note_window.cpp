@@ -18,6 +18,7 @@
 #include "platform/Services.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/StoredGeometry.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <functional>
 
 using namespace zarpine;
@@ -86,6 +89,40 @@ TEST(NoteGeometryRules, StoredSizesAndSettingsStayUsable) {
     EXPECT_EQ(NoteGeometry::MaxTrackSize(false).height(), 31);
     EXPECT_EQ(NoteGeometry::SaneSize({5, 6, 1000000000, -5}, 100, 50),
               QRect(5, 6, NoteGeometry::kMaxSize, 50));
+}
+
+// The ends of the int range, as a damaged file or another PC may store them.
+const int kExtremes[] = {INT_MIN, INT_MIN + 1, -1, 0, INT_MAX - 1, INT_MAX};
+
+std::string Describe(int field, int value) {
+    static const char* const names[] = {"xPos", "yPos", "width", "height"};
+    return std::string(names[field]) + " = " + std::to_string(value);
+}
+
+StoredGeometry With(int field, int value) {
+    StoredGeometry stored{100, 80, 240, 180};
+    int* const fields[] = {&stored.xPos, &stored.yPos, &stored.width, &stored.height};
+    *fields[field] = value;
+    return stored;
+}
+
+TEST(NoteGeometryRules, ExtremeStoredValuesGiveAWindowRectangle) {
+    constexpr int kLimit = StoredGeometry::kMaxCoordinate;
+    for (int field = 0; field < 4; ++field) {
+        for (const int value : kExtremes) {
+            const QRect sane = NoteGeometry::SaneSize(With(field, value), 100, 50);
+            EXPECT_GE(sane.left(), -kLimit) << Describe(field, value);
+            EXPECT_LE(sane.left(), kLimit) << Describe(field, value);
+            EXPECT_GE(sane.top(), -kLimit) << Describe(field, value);
+            EXPECT_LE(sane.top(), kLimit) << Describe(field, value);
+            EXPECT_GE(sane.width(), 100) << Describe(field, value);
+            EXPECT_LE(sane.width(), NoteGeometry::kMaxSize) << Describe(field, value);
+            EXPECT_GE(sane.height(), 50) << Describe(field, value);
+            EXPECT_LE(sane.height(), NoteGeometry::kMaxSize) << Describe(field, value);
+            EXPECT_TRUE(kDesktop.contains(NoteGeometry::PullIntoView(sane, kDesktop)))
+                << Describe(field, value);
+        }
+    }
 }
 
 TEST(NoteGeometryRules, FitToTitleWidth) {
@@ -315,6 +352,39 @@ TEST_F(NoteWindowTest, BadRecordValuesLeaveAUsableWindow) {
     EXPECT_FALSE(n->TitleBar()->grab().isNull());
     SendMessage(n, notecmd::kFitTitle);
     EXPECT_LE(n->width(), NoteGeometry::CurrentDesktopArea().width()); // its buttons stay on the desktop
+}
+
+TEST_F(NoteWindowTest, ExtremeStoredGeometryLeavesAUsableWindow) {
+    const QRect screen = NoteGeometry::CurrentDesktopArea();
+    for (const int move : {1, 0}) {
+        db->SetProperty("move", move);
+        for (int field = 0; field < 4; ++field) {
+            for (const int value : kExtremes) {
+                note.reset();
+                const StoredGeometry stored = With(field, value);
+                db->SetNoteAttribute(nid, "xPos", stored.xPos);
+                db->SetNoteAttribute(nid, "yPos", stored.yPos);
+                db->SetNoteAttribute(nid, "width", stored.width);
+                db->SetNoteAttribute(nid, "height", stored.height);
+                const std::string what = Describe(field, value) + ", move " + std::to_string(move);
+                CNote* n = Open();
+                const QRect r = n->geometry();
+                if (move == 1) {
+                    EXPECT_TRUE(screen.contains(r)) << what;
+                }
+                EXPECT_LE(std::abs(r.x()), StoredGeometry::kMaxCoordinate) << what;
+                EXPECT_LE(std::abs(r.y()), StoredGeometry::kMaxCoordinate) << what;
+                EXPECT_GE(r.width(), NoteGeometry::kFloorWidth) << what;
+                EXPECT_LE(r.width(), NoteGeometry::kMaxSize) << what;
+                // The record keeps what the window took.
+                EXPECT_EQ(StoredGeometry::Read(*db, nid), StoredGeometry::Of(r)) << what;
+                SendMessage(n, notecmd::kTitleOnly);
+                SendMessage(n, notecmd::kTitleOnly);
+                EXPECT_EQ(n->geometry(), r) << what;
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
 
 TEST_F(NoteWindowTest, BodyMenuEntriesAndIds) {

@@ -11,6 +11,7 @@
 #include "shell/TrayMenuStyle.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/Markup.h"
 
 #include "support/TempFolder.h"
 
@@ -156,12 +157,19 @@ TEST_F(TrayTest, DuplicateCopiesTheNoteButNotItsPasswordFlag) {
     EXPECT_EQ(db.GetNoteAttribute(copy, "title"), db.GetNoteAttribute(source, "title"));
 }
 
-TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
+// Two starts of the program on one installation.
+class TrayStart : public ::testing::Test {
+protected:
+    TrayStart() {
+        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                             temp.File(QStringLiteral("s.dat")));
+    }
     test::TempFolder temp;
     ScriptedMessages boxes;
     MemoryRegistry registry;
-    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                         temp.File(QStringLiteral("s.dat")));
+};
+
+TEST_F(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     int shown = 0;
     int hidden = 0;
     int huge = 0;
@@ -195,6 +203,44 @@ TEST(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     EXPECT_LE(r.width(), 4096);
     EXPECT_GE(r.height(), 16);
     EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), r.width()); // the record keeps what the window can take
+}
+
+TEST_F(TrayStart, ANoteWithADamagedIdIsReportedOnceAndGetsNoWindow) {
+    std::vector<int> nids;
+    {
+        CNotesDatabase db;
+        CTrayWnd tray(registry, db);
+        tray.SetReceiving(false);
+        ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
+        for (int i = 0; i < 3; ++i)
+            tray.CreateNewNote(1);
+        for (const auto& thread : tray.NoteThreads())
+            nids.push_back(thread->Nid());
+        tray.ExitProgram();
+        // Two notes whose ids are not numbers.
+        std::string text = db.NotesText();
+        for (const int damaged : {nids[0], nids[1]}) {
+            const std::string id = Markup::AttributeText("nid", std::to_string(damaged));
+            const std::size_t at = text.find(id);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, id.size(), Markup::AttributeText("nid", damaged == nids[0] ? "abc" : ""));
+        }
+        ASSERT_TRUE(db.LoadNotesText(text));
+        ASSERT_TRUE(db.SaveNotesDatabase());
+    }
+    boxes.Clear();
+    CNotesDatabase db;
+    CTrayWnd tray(registry, db);
+    tray.SetReceiving(false);
+    ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tray.NoteThreads().size(), 1u);
+    EXPECT_EQ(tray.NoteThreads()[0]->Nid(), nids[2]);
+    ASSERT_NE(tray.NoteThreads()[0]->Note(), nullptr);
+    // One box per damaged note, with the record operation's own text.
+    EXPECT_EQ(boxes.Texts(), QStringList(2, QStringLiteral("Unable to get Note Attributes")));
+    for (const auto& box : boxes.Shown())
+        EXPECT_EQ(box.kind, ScriptedMessages::Kind::System);
 }
 
 TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {

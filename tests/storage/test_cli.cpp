@@ -75,6 +75,29 @@ TEST_F(CliTest, EncryptsWithTheChosenKey) {
     EXPECT_EQ(RunCli({"decrypt", "--key", key, "--iv", key, out}).out.toStdString(), db.NotesText());
 }
 
+TEST_F(CliTest, DecryptPrintsOnlyWhatTheKeyReallyOpened) {
+    const QString notes = folder.File("sticker.dat");
+    const QString key(64, QLatin1Char('a'));
+    struct Case {
+        QStringList args;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{"decrypt", notes}, 0, ""},
+        {{"decrypt", folder.File("addrbook.dat")}, 0, ""},
+        {{"decrypt", "--role", "exchange", notes}, 1, "Wrong dat file format."},
+        {{"decrypt", "--key", key, "--iv", key, notes}, 1, "another key"},
+        {{"decrypt", folder.Write("garbage.dat", QByteArray(64, 'x'))}, 1, "Wrong dat file format."},
+        {{"decrypt", folder.Write("empty.dat", QByteArray())}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
+        EXPECT_EQ(r.out.isEmpty(), c.code != 0) << c.args.join(' ').toStdString();
+    }
+}
+
 TEST_F(CliTest, BadFilesAndBadLinesFail) {
     struct Case {
         QStringList args;
