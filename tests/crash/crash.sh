@@ -10,12 +10,15 @@
 #   exit      SIGTERM, then SIGKILL at a random moment of the shutdown
 #   exitcall  SIGTERM, SIGKILL at a chosen system call of the final save (strace)
 #   received  SIGKILL right after the program answered that it took a note
-# After each kill: the database passes "zarpine-cli check" (or the save file
-# does, which the next start-up loads), every note seen in an earlier check is
-# there with its text, no note is there twice, and every note the program said
-# it took is there once a later start has saved.
+# After each kill: the version file still names this version (else the next
+# start sets the databases aside), the database passes "zarpine-cli check" (or
+# the save file does, which the next start-up loads), every note seen in an
+# earlier check is there with its text, no note is there twice, and every note
+# the program said it took is there once a later start has saved. A kill that
+# spoiled the data is counted, and the next run starts from a fresh fixture.
 #   CRASH_RUNS   kills (default 30)      CRASH_SEED   random seed (default: the clock)
 #   CRASH_NOTES  notes (default 200)     CRASH_EPOCH  kills before a fresh fixture (default 50)
+#   CRASH_KINDS  the kinds of kill to choose from, e.g. "version exit" (default: all)
 #   Programs: see lib.sh; run alone as  crash.sh BUILD_FOLDER
 set -uo pipefail
 
@@ -31,6 +34,9 @@ use_strace=0
 if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; then use_strace=1; fi
 kinds=(startup autosave exit received)
 [ "$use_strace" = 1 ] && kinds+=(version savecall exitcall)
+if [ -n "${CRASH_KINDS:-}" ]; then
+  read -r -a kinds <<<"$CRASH_KINDS"
+fi
 
 declare -A kills=() failures=() notes_by_kind=()
 failed=0
@@ -82,21 +88,31 @@ finish_sender() {
 known=$work/known # "title flag" of every note seen in a check
 saved_instance=0  # the last start of the program that was followed by a completed save
 
+# A failure that spoils the data: the epoch starts again from a fresh fixture.
+spoiled() {
+  fail "$@"
+  damaged=1
+}
+
 check() {
-  local file=$DB cur=$work/current lost dup
+  local file=$DB cur=$work/current lost dup version
+  # A damaged version file makes the next start set the databases aside.
+  version=$(cat "$DATA/version.dat" 2>/dev/null)
+  [ "$version" = "$version_line" ] ||
+    spoiled "the version file holds '$version' instead of '$version_line': the next start sets the notes aside"
   if ! "$ZARPINE_CLI" check "$DB" >/dev/null 2>>"$work/check.err"; then
     if [ -f "$SAVE" ] && "$ZARPINE_CLI" check "$SAVE" >/dev/null 2>>"$work/check.err"; then
       file=$SAVE
       note "recovered-from-save-file"
     else
-      fail "neither the database nor the save file passes the check"
+      spoiled "neither the database nor the save file passes the check"
       return
     fi
   fi
-  snapshot "$file" >"$cur" || { fail "the database cannot be read"; return; }
+  snapshot "$file" >"$cur" || { spoiled "the database cannot be read"; return; }
   lost=$(comm -23 "$known" "$cur")
   if [ -n "$lost" ] || [ "$(wc -l <"$cur")" -lt "$notes" ]; then
-    fail "notes lost or their text changed: $(echo "$lost" | head -3 | tr '\n' ' ')($(echo "$lost" | grep -c .) notes, $(wc -l <"$cur") in the file)"
+    spoiled "notes lost or their text changed: $(echo "$lost" | head -3 | tr '\n' ' ')($(echo "$lost" | grep -c .) notes, $(wc -l <"$cur") in the file)"
   fi
   grep -q ' no-text$' "$cur" && fail "notes without their text: $(grep -c ' no-text$' "$cur")"
   dup=$(awk '{print $1}' "$cur" | sort | uniq -d | head -3 | tr '\n' ' ')
@@ -308,8 +324,10 @@ new_epoch() {
   rm -rf "$DATA" "$work/sender"
   "$ZARPINE_CRASH_TOOL" fixture "$DATA" "$notes" "$port" || { echo "crash: no fixture" >&2; exit 2; }
   snapshot "$DB" >"$known"
+  version_line=$(cat "$DATA/version.dat")
   : >"$taken_file"
   saved_instance=0
+  damaged=0
 }
 
 # The last start of an epoch: the program must come up on what the kills left,
@@ -320,19 +338,14 @@ final_start() {
   launch
   if start_and_wait; then
     sleep 1.5
-    kill -TERM "$pid"
-    if ! wait_end 60000; then
-      fail "the program did not end within 60s of SIGTERM"
-      kill_now
-    elif [ "$status" != 0 ]; then
-      fail "the program ended with status $status after SIGTERM"
-    fi
+    clean_exit
     saved_instance=$instance
     sanitizer_check
     check
   fi
 }
 
+damaged=0
 echo "crash: $runs kills, seed $seed, $notes notes, port $port, strace kills: $([ "$use_strace" = 1 ] && echo on || echo off)"
 install_ini 1
 epoch=0
@@ -343,6 +356,8 @@ for run in $(seq "$runs"); do
   # the notes taken so far must survive the epoch's last start.
   if [ $(((run - 1) % epoch_runs)) = 0 ]; then
     [ "$run" -gt 1 ] && final_start
+    new_epoch
+  elif [ "$damaged" = 1 ]; then
     new_epoch
   fi
   rand 0 $((${#kinds[@]} - 1))

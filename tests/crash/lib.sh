@@ -136,6 +136,18 @@ wait_end() { # LIMIT
   return 0
 }
 
+# SIGTERM, and the program must end with status 0 within a minute; the
+# caller's fail reports what went wrong.
+clean_exit() {
+  kill -TERM "$pid"
+  if ! wait_end 60000; then
+    fail "the program did not end within 60s of SIGTERM"
+    kill_now
+  elif [ "$status" != 0 ]; then
+    fail "the program ended with status $status after SIGTERM"
+  fi
+}
+
 # "title flag" of every note of a data file, flag "text" when its body holds
 # its own title; fails when the file does not load.
 snapshot() { # FILE

@@ -99,13 +99,7 @@ writable() { mount -o remount,rw "$DATA"; }
 trouble full fill empty
 trouble read-only read_only writable
 
-kill -TERM "$pid"
-if ! wait_end 60000; then
-  fail "the program did not end within 60s of SIGTERM"
-  kill_now
-elif [ "$status" != 0 ]; then
-  fail "the program ended with status $status after SIGTERM"
-fi
+clean_exit
 report=$(sanitizer_report) && fail "sanitizer: $report"
 for title in during-full during-read-only; do
   in_file "$title" || fail "the note $title is missing after the exit"
