@@ -51,7 +51,10 @@ blame() { # KIND WHERE TEXT
   echo "FAIL $2: $3" >&2
   cp "$LOG" "$artifacts/run-$run.log" 2>/dev/null
 }
-fail() { blame "$kind" "run $run ($kind$detail)" "$*"; }
+fail() {
+  run_failed=1
+  blame "$kind" "run $run ($kind$detail)" "$*"
+}
 
 # --- the sender -------------------------------------------------------------
 
@@ -351,7 +354,11 @@ install_ini 1
 epoch=0
 instance=0
 started=$(now_ms)
+# SIGTERM or ^C ends the run after the current kill, with the last start and the figures.
+interrupted=0
+trap 'interrupted=1' TERM INT
 for run in $(seq "$runs"); do
+  [ "$interrupted" = 1 ] && break
   # A fresh fixture now and then keeps the database from growing without end;
   # the notes taken so far must survive the epoch's last start.
   if [ $(((run - 1) % epoch_runs)) = 0 ]; then
@@ -366,12 +373,20 @@ for run in $(seq "$runs"); do
   instance=$((instance + 1))
   kills[$kind]=$((${kills[$kind]:-0} + 1))
   before=$failed
+  run_failed=0
   "kill_$kind"
   after_kill
-  [ "$failed" = "$before" ] && result=ok || result=FAILED
+  if [ "$run_failed" = 1 ]; then
+    result=FAILED
+  elif [ "$failed" != "$before" ]; then
+    result="ok (found what an earlier kill lost)"
+  else
+    result=ok
+  fi
   printf 'run %3d %-9s%-22s %s\n' "$run" "$kind" "$detail" "$result"
 done
 
+[ "$interrupted" = 1 ] && runs=$((run - 1)) && echo "crash: interrupted"
 final_start
 
 elapsed=$((($(now_ms) - started) / 1000))
