@@ -17,6 +17,8 @@ inline const QString kDatPathValue = QStringLiteral("Dat Path");
 inline const QString kDatabaseValue = QStringLiteral("Database");
 // The local address the note server listens on; every address when absent.
 inline const QString kListenAddressValue = QStringLiteral("Listen Address");
+// The autosave period in seconds, overriding the database's autoSave minutes.
+inline const QString kAutoSaveSecondsValue = QStringLiteral("AutoSave Seconds");
 
 // String values of at most this many bytes; a longer one cannot be read.
 inline constexpr qsizetype kMaxRegistryValueBytes = 255;

@@ -269,8 +269,17 @@ bool CTrayWnd::LoadDatabases(DataFolder::Result prepared) {
 void CTrayWnd::RestartAutoSave() {
     if (timerAutoSave)
         killTimer(timerAutoSave);
-    const int minutes = std::clamp(db.GetPropertyInt("autoSave"), 1, 24 * 60);
-    timerAutoSave = startTimer(minutes * 60000);
+    constexpr int kDaySeconds = 24 * 60 * 60;
+    int seconds = std::clamp(db.GetPropertyInt("autoSave"), 1, 24 * 60) * 60;
+    // The installation may ask for a shorter period than whole minutes.
+    bool valid = false;
+    const int installed = registry.ReadString(RegistryScope::Machine, kZarpineKey, kAutoSaveSecondsValue)
+                              .value_or(QString())
+                              .trimmed()
+                              .toInt(&valid);
+    if (valid && installed >= 1)
+        seconds = std::min(installed, kDaySeconds);
+    timerAutoSave = startTimer(seconds * 1000);
 }
 
 void CTrayWnd::ExitProgram() {

@@ -1,5 +1,8 @@
-// Sends one formatted note with an alarm to a running copy of the program, as
-// another computer would: zarpine-e2e-send FOLDER PORT.
+// Sends formatted notes with an alarm to a running copy of the program, as
+// another computer would: zarpine-e2e-send FOLDER PORT [TITLE...].
+// Without titles one note "From another computer" goes; otherwise one note per
+// title, whose body names it too, and "taken TITLE" is printed as soon as the
+// receiver has answered that it took that note.
 #include "network/NoteSender.h"
 #include "network/TransferClient.h"
 #include "platform/ScriptedMessages.h"
@@ -7,38 +10,73 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A named note's body ends with its title, so the receiver's copy can be told apart.
+std::string Body(const std::string& title) {
+    std::string body =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
+        "\\f0\\fs24 Sent over the {\\b network} with {\\cf1 colour}\\par";
+    if (!title.empty())
+        body += " " + title + "\\par";
+    return body + "}";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: zarpine-e2e-send FOLDER PORT\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: zarpine-e2e-send FOLDER PORT [TITLE...]\n");
         return 2;
     }
     using namespace zarpine;
     ScriptedMessages boxes;
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const auto port = static_cast<quint16>(std::atoi(argv[2]));
+    std::vector<std::string> titles(argv + 3, argv + argc);
+    const bool named = !titles.empty();
+    if (!named)
+        titles.emplace_back("From another computer");
     QDir().mkpath(folder);
-    CNotesDatabase db(folder, QDir(folder).filePath(QStringLiteral("sticker.dat")));
+    const QString path = QDir(folder).filePath(QStringLiteral("sticker.dat"));
+    CNotesDatabase db(folder, path);
     db.Initialize();
-    db.CreateDefaultNotesDatabase();
-    const int nid = db.AddNote(2, db.GetDefaultGroup());
-    db.SetNoteAttribute(nid, "title", "From another computer");
-    db.SetNoteBody(nid,
-                   "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red200\\green0\\blue0;}"
-                   "\\f0\\fs24 Sent over the {\\b network} with {\\cf1 colour}\\par}");
+    // A folder used before keeps its database: making one hashes a password, which is slow.
+    if (!QFileInfo::exists(path) || !db.LoadNotesDatabase())
+        db.CreateDefaultNotesDatabase();
+    const std::vector<int> kept = db.ListNotes();
+    const int nid = kept.empty() ? db.AddNote(2, db.GetDefaultGroup()) : kept.front();
     db.SetNoteAttribute(nid, "titleBackColor", 0x80c0ff);
     db.SetNoteAttribute(nid, "bodyBackColor", 0xa0d8ff);
     db.SetNoteAttribute(nid, "xPos", 300);
     db.SetNoteAttribute(nid, "yPos", 200);
     db.SetNoteAttribute(nid, "isReminder", 1);
     db.SetNoteAttribute(nid, "remindAction", 0xFF);
-    TransferClient client;
-    NoteSender sender(db, client);
-    const auto result = sender.SendOverNetwork(nid, 0x7F000001u, static_cast<quint16>(std::atoi(argv[2])), {},
-                                               QStringLiteral("Sent over the network with colour"));
+    int code = 0;
+    for (const std::string& title : titles) {
+        db.SetNoteAttribute(nid, "title", title);
+        db.SetNoteBody(nid, Body(named ? title : std::string()));
+        TransferClient client;
+        NoteSender sender(db, client);
+        const auto result = sender.SendOverNetwork(nid, 0x7F000001u, port, {},
+                                                   QStringLiteral("Sent over the network with colour"));
+        if (result != NoteSender::Result::Sent) {
+            code = 1;
+            break;
+        }
+        if (named) {
+            std::printf("taken %s\n", title.c_str());
+            std::fflush(stdout);
+        }
+    }
     for (const QString& text : boxes.Texts())
         std::fprintf(stderr, "box: %s\n", qUtf8Printable(text));
-    return result == NoteSender::Result::Sent ? 0 : 1;
+    return code;
 }

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -317,4 +318,27 @@ TEST_F(TrayTest, SendNoteOpensTheSendDialogBetweenModalMarks) {
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(modalWhileOpen);
     EXPECT_FALSE(note->modalOpen);
+}
+
+TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
+    test::TempFolder temp;
+    ScriptedMessages boxes;
+    MemoryRegistry registry;
+    registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
+                         temp.File(QStringLiteral("s.dat")));
+    registry.WriteString(RegistryScope::Machine, kZarpineKey, kAutoSaveSecondsValue, QStringLiteral("1"));
+    CNotesDatabase db;
+    CTrayWnd tray(registry, db);
+    tray.SetReceiving(false);
+    ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
+    ASSERT_GE(db.GetPropertyInt("autoSave"), 1); // whole minutes: nothing would be saved in this test
+    const int nid = db.AddNote(2, db.GetDefaultGroup());
+    db.SetNoteAttribute(nid, "title", "saved by the timer");
+    const auto saved = [&] {
+        CNotesDatabase copy(tray.Folder().dataFolder, tray.Folder().notesDbPath);
+        copy.Initialize();
+        return copy.LoadNotesDatabase() && copy.ListNotes().size() == 1 &&
+               copy.GetNoteAttribute(copy.ListNotes().front(), "title") == "saved by the timer";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(saved, 10000));
 }
