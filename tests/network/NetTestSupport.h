@@ -32,6 +32,8 @@ bool PumpUntil(const std::function<bool()>& done, int limit = 10000);
 class RawClient {
 public:
     bool Connect(quint16 port);
+    // Connects from another loopback address ("127.0.0.2" ...), as another peer.
+    bool ConnectFrom(const QString& local, quint16 port);
     void Send(const std::string& bytes);
     // The next answer, or nothing when none comes within limit ms.
     std::optional<TransferAnswer> ReadAnswer(int limit = 10000);
@@ -42,6 +44,10 @@ public:
 private:
     std::string buffer;
 };
+
+// A note file as a sender makes it: one note whose body is bodySize bytes,
+// in a notes-database document encrypted with the transfer key.
+std::string NoteFile(std::size_t bodySize = 64);
 
 TransferRequest VersionQuery();
 TransferRequest NoteRequest(const std::string& noteFile, std::string login = "guest",
