@@ -104,6 +104,19 @@ void NetReceiveHandler::ImportWaiting() {
 }
 
 void NetReceiveHandler::Receive(const QString& dotted, std::int32_t number) {
+    arrivals.push_back({dotted, number});
+    if (receiving)
+        return; // the loop below, further out on this thread, takes it next
+    receiving = true;
+    while (!arrivals.empty()) {
+        const Arrival next = arrivals.front();
+        arrivals.pop_front();
+        ReceiveOne(next.dotted, next.number);
+    }
+    receiving = false;
+}
+
+void NetReceiveHandler::ReceiveOne(const QString& dotted, std::int32_t number) {
     RemoveSaved();
     const QString path = ReceivedNoteFile::PathOf(db.DataFolder(), number);
     bool imported = false;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -53,8 +54,16 @@ private:
 
     enum class Decision { Take, Refuse, Undecided };
 
+    struct Arrival {
+        QString dotted;
+        std::int32_t number;
+    };
+
     // dotted: the sender's address; empty for a file left by an earlier run.
+    // Notes are handled one at a time in the order they came: one that comes
+    // while an earlier one's question or message box is open waits its turn.
     void Receive(const QString& dotted, std::int32_t number);
+    void ReceiveOne(const QString& dotted, std::int32_t number);
     Decision Accept(const QString& dotted);
     // Removes the unsaved files whose notes a later save has written.
     void RemoveSaved();
@@ -65,6 +74,8 @@ private:
     IReceiveTray& tray;
     Ask askUser;
     std::vector<Unsaved> unsaved;
+    std::deque<Arrival> arrivals;
+    bool receiving = false;
 };
 
 } // namespace zarpine

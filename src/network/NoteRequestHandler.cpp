@@ -3,6 +3,7 @@
 #include "network/NetMessages.h"
 #include "network/NoticeGate.h"
 #include "network/ReceivedNoteFile.h"
+#include "network/TransferDocument.h"
 #include "platform/IMessagePresenter.h"
 #include "platform/MessageTarget.h"
 
@@ -45,8 +46,10 @@ TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, st
         return answer;
     }
     std::string_view noteFile;
-    if (!WireFormat::NoteFileOf(request.payload, noteFile) || noteFile.empty())
-        return answer; // nothing that could be a note file: refused, nothing stored
+    // Only what a sender makes is taken: anything else would be answered
+    // "taken" and then fail on import, with nothing to show for it.
+    if (!WireFormat::NoteFileOf(request.payload, noteFile) || !TransferDocument::Check(noteFile))
+        return answer; // refused, nothing stored
     const QDateTime now = setup.clock ? setup.clock() : QDateTime::currentDateTime();
     std::int32_t number = ReceivedNoteFile::ReceiveNumber(now);
     const QString folder = setup.dataFolder ? setup.dataFolder() : QString();

@@ -317,6 +317,39 @@ TEST_F(Transfer, AnUnreadableReceivedFileLeavesNoNote) {
     EXPECT_EQ(boxes.Shown().size(), 1); // the database's own "Wrong dat file format."
 }
 
+TEST_F(Transfer, NotesArrivingWhileAQuestionIsOpenAreAskedInTurn) {
+    receiverDb->SetProperty("receiveNotesMode", NetReceiveHandler::kReceiveAsk);
+    receiverDb->SetProperty("beepWhen", 0);
+    receiverDb->SetProperty("readWhen", 0);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t number = 500 + i;
+        ASSERT_TRUE(ReceivedNoteFile::Write(receiverDb->DataFolder(), number, NoteFile()));
+        numbers.push_back(number);
+    }
+    int open = 0;
+    int mostOpen = 0;
+    std::vector<QString> askedFrom;
+    handler.SetAsk([&](const QString& dotted) {
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        askedFrom.push_back(dotted);
+        // While the question is open its loop delivers the notes that came meanwhile.
+        if (askedFrom.size() == 1) {
+            handler.OnNoteReceived(0x7F000002u, numbers[1]);
+            handler.OnNoteReceived(0x7F000003u, numbers[2]);
+        }
+        --open;
+        return askedFrom.size() != 2;
+    });
+    handler.OnNoteReceived(0x7F000001u, numbers[0]);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(askedFrom, (std::vector<QString>{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"),
+                                               QStringLiteral("127.0.0.3")}));
+    EXPECT_EQ(receiverDb->ListNotes().size(), 2u);
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
+}
+
 TEST_F(Transfer, SendDialogOverTheNetworkStoresTheLastSend) {
     const int nid = MakeNote();
     CSend dialog(nullptr, *senderDb, nid, QStringLiteral("Bold text"));

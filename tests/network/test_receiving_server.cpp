@@ -3,6 +3,7 @@
 #include "network/NetMessages.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/TransferClient.h"
+#include "network/TransferDocument.h"
 #include "platform/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,13 @@ using namespace zarpine::test;
 
 namespace {
 
-const std::string kNoteFile(96, 'N');
+const std::string kNoteFile = NoteFile();
+
+std::string Encrypted(const std::string& text) {
+    std::string file;
+    TransferDocument::Encrypt(text, file);
+    return file;
+}
 
 } // namespace
 
@@ -40,6 +47,11 @@ TEST(ReceivingServer, AnswersEachKindOfRequest) {
         {"old version", NoteRequest(kNoteFile, "guest", {}, 899), 0, 0, 0},
         {"bad login beats old version", NoteRequest(kNoteFile, "nobody", {}, 100), 0xFFFFFFFFu, 0, 0},
         {"empty note file", NoteRequest(""), 0, 0, 0},
+        // What does not decrypt to a notes database holding a note is refused on sight.
+        {"garbage in whole pieces", NoteRequest(std::string(96, 'N')), 0, 0, 0},
+        {"garbage not in whole pieces", NoteRequest(std::string(100, 'N')), 0, 0, 0},
+        {"encrypted text that is no database", NoteRequest(Encrypted("<sticker>\r\nhello")), 0, 0, 0},
+        {"a database without a note", NoteRequest(Encrypted(TransferDocument::Build(""))), 0, 0, 0},
         {"unknown kind echoed",
          [] {
              TransferRequest r = VersionQuery();
