@@ -13,6 +13,7 @@ namespace zarpine {
 
 class CNotesDatabase;
 class IReceiveTray;
+class ReceiveQuota;
 
 // The tray window's side of a received note (message 10011): asks the user
 // when so configured, imports every note of the received file as a new
@@ -25,7 +26,8 @@ public:
     // Asks whether to take the note from that dotted address; true for "Yes".
     using Ask = std::function<bool(const QString& dottedAddress)>;
 
-    NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray);
+    // quota: the share of each received file, given back when the file is gone.
+    NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray, ReceiveQuota* quota = nullptr);
     ~NetReceiveHandler();
     NetReceiveHandler(const NetReceiveHandler&) = delete;
     NetReceiveHandler& operator=(const NetReceiveHandler&) = delete;
@@ -49,6 +51,7 @@ private:
     // A received file whose notes are in memory but not yet in a saved database.
     struct Unsaved {
         QString path;
+        std::int32_t number;
         std::uint64_t edition;
     };
 
@@ -67,11 +70,13 @@ private:
     Decision Accept(const QString& dotted);
     // Removes the unsaved files whose notes a later save has written.
     void RemoveSaved();
+    void RemoveFile(const QString& path, std::int32_t number);
     // Imports one note of the opened foreign database; -1 when AddNote failed.
     int ImportNote(int foreignNid);
 
     CNotesDatabase& db;
     IReceiveTray& tray;
+    ReceiveQuota* quota;
     Ask askUser;
     std::vector<Unsaved> unsaved;
     std::deque<Arrival> arrivals;

@@ -111,7 +111,8 @@ TransferRequest NoteRequest(const std::string& noteFile, std::string login, std:
     return request;
 }
 
-ServerFixture::ServerFixture(ServerLimits limits) : tray(net::kMsgNoteReceived) {
+ServerFixture::ServerFixture(ServerLimits limits, ReceiveQuota::Limits waiting)
+    : tray(net::kMsgNoteReceived), quota(waiting) {
     NoteRequestHandler::Setup setup;
     setup.findUser = [](std::string_view login, std::string_view password) {
         if (login == "guest" && password.empty())
@@ -123,6 +124,7 @@ ServerFixture::ServerFixture(ServerLimits limits) : tray(net::kMsgNoteReceived) 
     setup.dataFolder = [path = folder.Path()] { return path; };
     setup.tray = &tray;
     setup.notices = &notices;
+    setup.quota = &quota;
     handler = std::make_unique<NoteRequestHandler>(setup);
     server = std::make_unique<ReceivingServer>(
         [this](const TransferRequest& request, std::uint32_t peer) { return handler->Handle(request, peer); },

@@ -2,6 +2,7 @@
 
 #include "network/NoteRequestHandler.h"
 #include "network/NoticeGate.h"
+#include "network/ReceiveQuota.h"
 #include "network/ReceivingServer.h"
 #include "network/WireFormat.h"
 #include "platform/MessageTarget.h"
@@ -57,7 +58,7 @@ TransferRequest NoteRequest(const std::string& noteFile, std::string login = "gu
 // (guest with an empty password, admin with "secret") and a temporary data folder.
 class ServerFixture {
 public:
-    explicit ServerFixture(ServerLimits limits = {});
+    explicit ServerFixture(ServerLimits limits = {}, ReceiveQuota::Limits waiting = {});
     ~ServerFixture();
     quint16 Port() const { return server->LocalPort(); }
     QStringList ReceivedFiles() const;
@@ -65,6 +66,7 @@ public:
     TempFolder folder;
     MessageSink tray;
     NoticeGate notices;
+    ReceiveQuota quota;
     std::unique_ptr<NoteRequestHandler> handler;
     std::unique_ptr<ReceivingServer> server;
 };

@@ -71,8 +71,8 @@ class Transfer : public ::testing::Test {
 protected:
     Transfer()
         : senderDb(MakeDatabase(folder.File(QStringLiteral("sender")))),
-          receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))), handler(*receiverDb, tray),
-          trayWindow(net::kMsgNoteReceived) {
+          receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))),
+          handler(*receiverDb, tray, &quota), trayWindow(net::kMsgNoteReceived) {
         trayWindow.received.clear();
         NoteRequestHandler::Setup setup;
         setup.findUser = [this](std::string_view login, std::string_view password) {
@@ -81,6 +81,7 @@ protected:
         setup.dataFolder = [this] { return receiverDb->DataFolder(); };
         setup.tray = &trayWindow;
         setup.notices = &notices;
+        setup.quota = &quota;
         requests = std::make_unique<NoteRequestHandler>(setup);
         server =
             std::make_unique<ReceivingServer>([this](const TransferRequest& request, std::uint32_t peer) {
@@ -132,6 +133,7 @@ protected:
     ScriptedMessages boxes;
     std::unique_ptr<CNotesDatabase> senderDb;
     std::unique_ptr<CNotesDatabase> receiverDb;
+    ReceiveQuota quota;
     FakeTray tray;
     NetReceiveHandler handler;
     MessageSink trayWindow;
@@ -283,6 +285,8 @@ TEST_F(Transfer, EveryReceiveMode) {
             EXPECT_EQ(tray.busyChanges, (std::vector<bool>{true, false}));
         }
         EXPECT_TRUE(LeftoverFiles().isEmpty()) << c.mode;
+        EXPECT_EQ(quota.Notes(), 0u) << c.mode;
+        EXPECT_EQ(quota.Bytes(), 0u) << c.mode;
     }
     EXPECT_EQ(tray.beeps, 0);
     EXPECT_TRUE(tray.readAloud.empty());

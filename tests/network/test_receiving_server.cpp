@@ -91,6 +91,47 @@ TEST(ReceivingServer, AnswersEachKindOfRequest) {
                              "you notes, they should update their program."));
 }
 
+TEST(ReceivingServer, NotesWaitingForTheTrayWindowAreBounded) {
+    const std::size_t size = kNoteFile.size();
+    const struct {
+        const char* name;
+        ReceiveQuota::Limits waiting;
+        std::size_t taken; // of six sent while the tray window handles none
+    } cases[] = {
+        {"by count", {3, 1u << 20}, 3},
+        {"by bytes", {100, 2 * size + size / 2}, 2},
+    };
+    for (const auto& c : cases) {
+        ServerFixture fixture({}, c.waiting);
+        std::vector<std::uint32_t> statuses;
+        for (int i = 0; i < 6; ++i) {
+            RawClient client;
+            ASSERT_TRUE(client.Connect(fixture.Port())) << c.name;
+            client.Send(WireFormat::SerializeRequest(NoteRequest(kNoteFile)));
+            const auto answer = client.ReadAnswer();
+            ASSERT_TRUE(answer) << c.name;
+            statuses.push_back(answer->status);
+        }
+        // Beyond the bound the sender hears that the note was not taken.
+        std::vector<std::uint32_t> expected(6, WireFormat::kStatusRefused);
+        std::fill_n(expected.begin(), c.taken, WireFormat::kStatusNoteTaken);
+        EXPECT_EQ(statuses, expected) << c.name;
+        EXPECT_EQ(fixture.ReceivedFiles().size(), c.taken) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return fixture.tray.received.size() == c.taken; })) << c.name;
+
+        // The tray window done with the first file makes room for one more.
+        const std::int32_t first = static_cast<std::int32_t>(fixture.tray.received.front().second);
+        QFile::remove(ReceivedNoteFile::PathOf(fixture.folder.Path(), first));
+        fixture.quota.Release(first);
+        RawClient client;
+        ASSERT_TRUE(client.Connect(fixture.Port()));
+        client.Send(WireFormat::SerializeRequest(NoteRequest(kNoteFile)));
+        const auto answer = client.ReadAnswer();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, WireFormat::kStatusNoteTaken) << c.name;
+    }
+}
+
 TEST(ReceivingServer, VersionQueryThenNoteOnOneConnectionWithTheClient) {
     ServerFixture fixture;
     TransferClient client;
