@@ -139,8 +139,9 @@ TEST(HostileClients, AFloodOfConnectionsLeavesUploadsInProgressAlone) {
     }
     ASSERT_TRUE(PumpUntil([&] { return fixture.server->BufferedBytes() == 4 * (kSent - 4); }));
 
+    // Five times the table: without care every upload would have been pushed out.
     std::vector<std::unique_ptr<RawClient>> flood;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 40; ++i) {
         flood.push_back(std::make_unique<RawClient>());
         ASSERT_TRUE(flood.back()->Connect(fixture.Port()));
     }
