@@ -4,6 +4,7 @@
 #include "network/IReceiveTray.h"
 #include "network/NetMessages.h"
 #include "network/NoteRequestHandler.h"
+#include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
 #include "platform/NestedLoops.h"
@@ -57,8 +58,8 @@ constexpr std::string_view kPasswordNote[] = {"login", "password", "isPassLocked
 
 } // namespace
 
-NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow)
-    : db(database), tray(trayWindow) {
+NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow, ReceiveQuota* share)
+    : db(database), tray(trayWindow), quota(share) {
     askUser = [this](const QString& dotted) {
         CAskForNetReceive dialog(tray.DialogOwner(), dotted);
         return ModalLoop::Exec(dialog) == QDialog::Accepted;
@@ -104,6 +105,19 @@ void NetReceiveHandler::ImportWaiting() {
 }
 
 void NetReceiveHandler::Receive(const QString& dotted, std::int32_t number) {
+    arrivals.push_back({dotted, number});
+    if (receiving)
+        return; // the loop below, further out on this thread, takes it next
+    receiving = true;
+    while (!arrivals.empty()) {
+        const Arrival next = arrivals.front();
+        arrivals.pop_front();
+        ReceiveOne(next.dotted, next.number);
+    }
+    receiving = false;
+}
+
+void NetReceiveHandler::ReceiveOne(const QString& dotted, std::int32_t number) {
     RemoveSaved();
     const QString path = ReceivedNoteFile::PathOf(db.DataFolder(), number);
     bool imported = false;
@@ -131,18 +145,24 @@ void NetReceiveHandler::Receive(const QString& dotted, std::int32_t number) {
     if (imported) {
         const std::uint64_t edition = db.Edition();
         if (!db.SaveNotesDatabase()) {
-            unsaved.push_back({path, edition});
+            unsaved.push_back({path, number, edition});
             return;
         }
     }
+    RemoveFile(path, number);
+}
+
+void NetReceiveHandler::RemoveFile(const QString& path, std::int32_t number) {
     QFile::remove(path);
+    if (quota)
+        quota->Release(number);
 }
 
 void NetReceiveHandler::RemoveSaved() {
     std::erase_if(unsaved, [this](const Unsaved& file) {
         if (!db.SavedSince(file.edition))
             return false;
-        QFile::remove(file.path);
+        RemoveFile(file.path, file.number);
         return true;
     });
 }

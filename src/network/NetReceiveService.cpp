@@ -9,7 +9,8 @@ namespace zarpine {
 
 namespace {
 
-NoteRequestHandler::Setup MakeSetup(CNotesDatabase& db, QObject* trayWindow, NoticeGate* notices) {
+NoteRequestHandler::Setup MakeSetup(CNotesDatabase& db, QObject* trayWindow, NoticeGate* notices,
+                                    ReceiveQuota* quota) {
     NoteRequestHandler::Setup setup;
     setup.findUser = [&db](std::string_view login, std::string_view password) {
         return db.FindUserByLoginAndPass(login, password);
@@ -17,17 +18,18 @@ NoteRequestHandler::Setup MakeSetup(CNotesDatabase& db, QObject* trayWindow, Not
     setup.dataFolder = [&db] { return db.DataFolder(); };
     setup.tray = trayWindow;
     setup.notices = notices;
+    setup.quota = quota;
     return setup;
 }
 
 } // namespace
 
 NetReceiveService::NetReceiveService(CNotesDatabase& database, IReceiveTray& tray, QObject* trayWindow)
-    : db(database), requests(MakeSetup(database, trayWindow, &notices)),
+    : db(database), requests(MakeSetup(database, trayWindow, &notices, &quota)),
       server([this](const TransferRequest& request, std::uint32_t peer) {
           return requests.Handle(request, peer);
       }),
-      handler(database, tray) {}
+      handler(database, tray, &quota) {}
 
 NetReceiveService::~NetReceiveService() {
     server.Stop();

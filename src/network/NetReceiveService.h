@@ -5,6 +5,7 @@
 #include "network/NetReceiveHandler.h"
 #include "network/NoteRequestHandler.h"
 #include "network/NoticeGate.h"
+#include "network/ReceiveQuota.h"
 #include "network/ReceivingServer.h"
 
 class QObject;
@@ -44,6 +45,7 @@ public:
 private:
     CNotesDatabase& db;
     NoticeGate notices;
+    ReceiveQuota quota;
     NoteRequestHandler requests;
     ReceivingServer server;
     NetReceiveHandler handler;

@@ -2,7 +2,9 @@
 
 #include "network/NetMessages.h"
 #include "network/NoticeGate.h"
+#include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
+#include "network/TransferDocument.h"
 #include "platform/IMessagePresenter.h"
 #include "platform/MessageTarget.h"
 
@@ -45,22 +47,34 @@ TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, st
         return answer;
     }
     std::string_view noteFile;
-    if (!WireFormat::NoteFileOf(request.payload, noteFile) || noteFile.empty())
-        return answer; // nothing that could be a note file: refused, nothing stored
+    // Only what a sender makes is taken: anything else would be answered
+    // "taken" and then fail on import, with nothing to show for it.
+    if (!WireFormat::NoteFileOf(request.payload, noteFile) || !TransferDocument::Check(noteFile))
+        return answer; // refused, nothing stored
+    // Too many notes, or too many bytes, already wait for the user: this one
+    // cannot be taken now, and the sender is told so.
+    if (setup.quota && !setup.quota->Reserve(noteFile.size()))
+        return answer;
     const QDateTime now = setup.clock ? setup.clock() : QDateTime::currentDateTime();
     std::int32_t number = ReceivedNoteFile::ReceiveNumber(now);
     const QString folder = setup.dataFolder ? setup.dataFolder() : QString();
     if (folder.isEmpty() || !ReceivedNoteFile::Write(folder, number, noteFile)) {
+        if (setup.quota)
+            setup.quota->Cancel(noteFile.size());
         // The note is lost: say so here, and tell the sender it was not taken.
         if (setup.notices)
             setup.notices->Show(QStringLiteral("Error"), QString(), QString::fromLatin1(kCannotSaveText),
                                 kIconExclamation);
         return answer;
     }
+    if (setup.quota)
+        setup.quota->Assign(number, noteFile.size());
     if (!PostMessage(setup.tray.data(), net::kMsgNoteReceived, static_cast<WParam>(peerAddress),
                      static_cast<LParam>(number))) {
         // Without a tray window nobody would ever import or remove the file.
         QFile::remove(ReceivedNoteFile::PathOf(folder, number));
+        if (setup.quota)
+            setup.quota->Release(number);
         return answer;
     }
     answer.status = WireFormat::kStatusNoteTaken;

@@ -15,6 +15,7 @@ class QObject;
 namespace zarpine {
 
 class NoticeGate;
+class ReceiveQuota;
 
 // What the receiving server does with a complete request. Runs on a server
 // worker thread: it checks the sender's login and version, writes the note
@@ -32,6 +33,7 @@ public:
         QPointer<QObject> tray;              // receives message 10011
         NoticeGate* notices = nullptr;       // warnings shown on the GUI thread
         std::function<QDateTime()> clock;    // local time; empty: the system's
+        ReceiveQuota* quota = nullptr;       // notes waiting for the tray window; null: unbounded
     };
 
     explicit NoteRequestHandler(Setup given) : setup(std::move(given)) {}

@@ -77,7 +77,7 @@ bool NoteSender::CheckTarget(bool byName, QString& name, std::uint32_t address) 
 
 void NoteSender::LookUp(bool byName, const QString& name, std::uint32_t address, QObject* context,
                         LookedUp done) {
-    const auto finish = [this, done](bool found, const QString& host, std::uint32_t at) {
+    const auto finish = [done](bool found, const QString& host, std::uint32_t at) {
         if (!found)
             Box(QStringLiteral("Error"), kNameNotFoundText);
         done(found, host, at);

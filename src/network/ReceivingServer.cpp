@@ -39,8 +39,13 @@ public:
     RequestHandler handler;
     ServerLimits limits;
 
+    struct Context {
+        std::weak_ptr<Connection> connection;
+        std::uint32_t peer = 0;
+    };
+
     mutable std::mutex lock; // the table of contexts
-    std::map<std::uint64_t, std::weak_ptr<Connection>> contexts;
+    std::map<std::uint64_t, Context> contexts;
     std::uint64_t nextId = 0;
     std::atomic<std::size_t> buffered{0};
     std::atomic<bool> running{false};
@@ -108,8 +113,10 @@ public:
         server.Forget(id);
     }
 
-    // Between the end of a request and the end of its answer.
-    bool Busy() const { return busy.load(); }
+    // Neither collecting a request nor handling or answering one: the only
+    // state in which the connection may be pushed out for a newcomer.
+    bool Idle() const { return idle.load(); }
+    std::uint32_t Peer() const { return peer; }
     tcp::socket& Socket() { return socket; }
 
 private:
@@ -135,11 +142,13 @@ private:
             Close(false);
             return;
         }
+        idle.store(false);
         const RequestReader::Status status = reader.Feed(data);
         if (!Account())
             return;
         switch (status) {
         case RequestReader::Status::NeedMore:
+            idle.store(!reader.Collecting());
             Arm(reader.Collecting() ? server.limits.stallTimeout : server.limits.idleTimeout);
             Read();
             return;
@@ -156,7 +165,6 @@ private:
     }
 
     void Handle(const TransferRequest& request) {
-        busy.store(true);
         Disarm();
         TransferAnswer answer{request.kind, 0, {}};
         if (server.handler)
@@ -171,7 +179,6 @@ private:
     }
 
     void OnWritten(const asio::error_code& error) {
-        busy.store(false);
         if (closed)
             return;
         if (error) {
@@ -185,6 +192,7 @@ private:
             Consume(next);
             return;
         }
+        idle.store(true);
         Arm(server.limits.idleTimeout);
         Read();
     }
@@ -254,7 +262,7 @@ private:
     std::uint32_t peer;
     std::uint64_t id;
     bool closed = false;
-    std::atomic<bool> busy{false};
+    std::atomic<bool> idle{true};
     std::size_t accounted = 0;
     std::uint64_t timerGeneration = 0;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
@@ -335,33 +343,39 @@ void ReceivingServer::Impl::OnAccept(const asio::error_code& error, tcp::socket 
 void ReceivingServer::Impl::AllocateContext(tcp::socket socket) {
     asio::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
+    const std::uint32_t peer = PeerAddress(socket);
+    const auto refuse = [&socket, &ignored] {
+        socket.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
+    };
     std::shared_ptr<Connection> context;
     {
         std::lock_guard guard(lock);
         if (stopping.load())
             return; // the socket closes with its destruction
+        const auto fromPeer = std::count_if(contexts.begin(), contexts.end(),
+                                            [peer](const auto& entry) { return entry.second.peer == peer; });
+        if (static_cast<std::size_t>(fromPeer) >= limits.maxPerPeer) {
+            refuse();
+            return;
+        }
         if (contexts.size() >= limits.maxConnections) {
-            // Make room by dropping the connection that has waited longest
-            // without a request in hand; when every one is busy, refuse.
-            auto victim = contexts.end();
-            for (auto it = contexts.begin(); it != contexts.end(); ++it) {
-                const auto live = it->second.lock();
-                if (!live || !live->Busy()) {
-                    victim = it;
-                    break;
-                }
-            }
+            // Make room by dropping the oldest connection that holds nothing
+            // of a request; an upload in progress is never the one to go.
+            const auto victim = std::find_if(contexts.begin(), contexts.end(), [](const auto& entry) {
+                const auto live = entry.second.connection.lock();
+                return !live || live->Idle();
+            });
             if (victim == contexts.end()) {
-                socket.set_option(asio::socket_base::linger(true, 0), ignored);
-                socket.close(ignored);
+                refuse();
                 return;
             }
-            if (const auto live = victim->second.lock())
+            if (const auto live = victim->second.connection.lock())
                 asio::post(live->Socket().get_executor(), [live] { live->Close(false); });
             contexts.erase(victim);
         }
         context = std::make_shared<Connection>(*this, std::move(socket), nextId++);
-        contexts.emplace(nextId - 1, context);
+        contexts.emplace(nextId - 1, Context{context, peer});
     }
     asio::post(context->Socket().get_executor(), [context] { context->Begin(); });
 }
@@ -382,8 +396,8 @@ void ReceivingServer::Impl::Stop() {
     });
     {
         std::lock_guard guard(lock);
-        for (auto& [id, weak] : contexts)
-            if (const auto live = weak.lock())
+        for (auto& [id, entry] : contexts)
+            if (const auto live = entry.connection.lock())
                 asio::post(live->Socket().get_executor(), [live] { live->Close(false); });
     }
     work.reset();

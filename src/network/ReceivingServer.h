@@ -17,9 +17,12 @@ namespace zarpine {
 struct ServerLimits {
     // The largest request taken: far above any note the program stores.
     std::uint32_t maxRequestLength = 16u * 1024u * 1024u;
-    // Connections open at once; a newcomer beyond it pushes out the
-    // connection that has waited longest without a request being handled.
+    // Connections open at once; a newcomer beyond it pushes out the oldest
+    // connection that is truly idle (no request partly read, none being
+    // handled or answered), or is refused when there is none.
     std::size_t maxConnections = 64;
+    // Connections open at once from one peer address; the one beyond it is closed.
+    std::size_t maxPerPeer = 8;
     // Bytes of unfinished requests held by all connections together.
     std::size_t maxBufferedBytes = 64u * 1024u * 1024u;
     // A request that stops arriving midway.

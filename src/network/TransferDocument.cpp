@@ -1,6 +1,7 @@
 #include "network/TransferDocument.h"
 
 #include "storage/DatabaseTemplates.h"
+#include "storage/DatabaseText.h"
 #include "storage/FileCipher.h"
 #include "storage/KeyRoles.h"
 #include "storage/Markup.h"
@@ -36,6 +37,17 @@ bool TransferDocument::Encrypt(const std::string& document, std::string& file) {
     FileCipher cipher;
     cipher.SelectRole(KeyRole::Transfer);
     return cipher.Encrypt(document, file);
+}
+
+bool TransferDocument::Check(std::string_view file) {
+    FileCipher cipher;
+    cipher.SelectRole(KeyRole::Transfer);
+    std::string text;
+    if (!cipher.Decrypt(std::string(file), text))
+        return false;
+    DatabaseText::NotesSections sections;
+    return DatabaseText::SplitNotes(text, sections).empty() &&
+           sections.notes.find("<note nid=") != std::string::npos;
 }
 
 } // namespace zarpine

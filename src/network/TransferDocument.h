@@ -18,6 +18,9 @@ public:
     static std::string Build(std::string_view noteElement);
     // The bytes that travel: the document in 32-byte pieces under the transfer key.
     static bool Encrypt(const std::string& document, std::string& file);
+    // Whether file is what a sender makes: it decrypts under the transfer key
+    // to a notes-database document that holds a note. Shows nothing.
+    static bool Check(std::string_view file);
 };
 
 } // namespace zarpine

@@ -1,11 +1,13 @@
 #include "NetTestSupport.h"
 
 #include "network/NetMessages.h"
+#include "network/TransferDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 
 namespace zarpine::test {
 
@@ -30,6 +32,12 @@ bool PumpUntil(const std::function<bool()>& done, int limit) {
 bool RawClient::Connect(quint16 port) {
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     return socket.waitForConnected(10000);
+}
+
+bool RawClient::ConnectFrom(const QString& local, quint16 port) {
+    if (!socket.bind(QHostAddress(local), 0))
+        return false;
+    return Connect(port);
 }
 
 void RawClient::Send(const std::string& bytes) {
@@ -75,6 +83,15 @@ bool RawClient::WaitClosed(int limit) {
     return true;
 }
 
+std::string NoteFile(std::size_t bodySize) {
+    const std::string element = "<note nid=|<|<|<|<|<1>|>|>|>|>| uid=|<|<|<|<|<2>|>|>|>|>| "
+                                "isDeleted=|<|<|<|<|<0>|>|>|>|>|>\r\n<![CDATABEGIN[\r\n" +
+                                std::string(bodySize, 'b') + "\r\n]CDATAEND]!>";
+    std::string file;
+    TransferDocument::Encrypt(TransferDocument::Build(element), file);
+    return file;
+}
+
 TransferRequest VersionQuery() {
     TransferRequest request;
     request.kind = WireFormat::kKindVersion;
@@ -94,7 +111,8 @@ TransferRequest NoteRequest(const std::string& noteFile, std::string login, std:
     return request;
 }
 
-ServerFixture::ServerFixture(ServerLimits limits) : tray(net::kMsgNoteReceived) {
+ServerFixture::ServerFixture(ServerLimits limits, ReceiveQuota::Limits waiting)
+    : tray(net::kMsgNoteReceived), quota(waiting) {
     NoteRequestHandler::Setup setup;
     setup.findUser = [](std::string_view login, std::string_view password) {
         if (login == "guest" && password.empty())
@@ -106,6 +124,7 @@ ServerFixture::ServerFixture(ServerLimits limits) : tray(net::kMsgNoteReceived) 
     setup.dataFolder = [path = folder.Path()] { return path; };
     setup.tray = &tray;
     setup.notices = &notices;
+    setup.quota = &quota;
     handler = std::make_unique<NoteRequestHandler>(setup);
     server = std::make_unique<ReceivingServer>(
         [this](const TransferRequest& request, std::uint32_t peer) { return handler->Handle(request, peer); },

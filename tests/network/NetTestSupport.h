@@ -2,6 +2,7 @@
 
 #include "network/NoteRequestHandler.h"
 #include "network/NoticeGate.h"
+#include "network/ReceiveQuota.h"
 #include "network/ReceivingServer.h"
 #include "network/WireFormat.h"
 #include "platform/MessageTarget.h"
@@ -32,6 +33,8 @@ bool PumpUntil(const std::function<bool()>& done, int limit = 10000);
 class RawClient {
 public:
     bool Connect(quint16 port);
+    // Connects from another loopback address ("127.0.0.2" ...), as another peer.
+    bool ConnectFrom(const QString& local, quint16 port);
     void Send(const std::string& bytes);
     // The next answer, or nothing when none comes within limit ms.
     std::optional<TransferAnswer> ReadAnswer(int limit = 10000);
@@ -43,6 +46,10 @@ private:
     std::string buffer;
 };
 
+// A note file as a sender makes it: one note whose body is bodySize bytes,
+// in a notes-database document encrypted with the transfer key.
+std::string NoteFile(std::size_t bodySize = 64);
+
 TransferRequest VersionQuery();
 TransferRequest NoteRequest(const std::string& noteFile, std::string login = "guest",
                             std::string password = {}, std::uint32_t version = WireFormat::kProgramVersion);
@@ -51,7 +58,7 @@ TransferRequest NoteRequest(const std::string& noteFile, std::string login = "gu
 // (guest with an empty password, admin with "secret") and a temporary data folder.
 class ServerFixture {
 public:
-    explicit ServerFixture(ServerLimits limits = {});
+    explicit ServerFixture(ServerLimits limits = {}, ReceiveQuota::Limits waiting = {});
     ~ServerFixture();
     quint16 Port() const { return server->LocalPort(); }
     QStringList ReceivedFiles() const;
@@ -59,6 +66,7 @@ public:
     TempFolder folder;
     MessageSink tray;
     NoticeGate notices;
+    ReceiveQuota quota;
     std::unique_ptr<NoteRequestHandler> handler;
     std::unique_ptr<ReceivingServer> server;
 };

@@ -2,6 +2,7 @@
 
 #include "network/TransferClient.h"
 
+#include <QHostAddress>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ bool NormalTransfer(quint16 port) {
     client.Start("127.0.0.1", port);
     TransferAnswer answer;
     const bool ok = client.WaitConnected() && client.Request(VersionQuery(), answer) &&
-                    client.Request(NoteRequest(std::string(4096, 'n')), answer);
+                    client.Request(NoteRequest(NoteFile(4096)), answer) &&
+                    answer.status == WireFormat::kStatusNoteTaken;
     client.Stop();
     return ok;
 }
@@ -98,11 +100,12 @@ TEST(HostileClients, ServerStaysUpBoundedAndClean) {
     }
     EXPECT_TRUE(PumpUntil([&] { return fixture.server->BufferedBytes() == 0; }));
 
-    // Five hundred idle connections: the server holds a bounded number, and
-    // a real sender still gets through.
+    // Five hundred idle connections from a hundred peers: the server holds a
+    // bounded number, and a real sender still gets through.
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < 500; ++i) {
         idle.push_back(std::make_unique<RawClient>());
+        idle.back()->socket.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i % 100)), 0);
         idle.back()->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
     for (auto& client : idle)
@@ -117,6 +120,68 @@ TEST(HostileClients, ServerStaysUpBoundedAndClean) {
     EXPECT_EQ(fixture.ReceivedFiles().size(), 3);
     EXPECT_EQ(fixture.server->BufferedBytes(), 0u);
     EXPECT_LT(ResidentKiB() - baseline, 64 * 1024) << "KiB grown";
+}
+
+TEST(HostileClients, AFloodOfConnectionsLeavesUploadsInProgressAlone) {
+    ServerLimits limits = ShortLimits();
+    limits.maxConnections = 8;
+    limits.maxPerPeer = 1000; // one flooding address may fill the table here
+    limits.stallTimeout = std::chrono::milliseconds(60000);
+    limits.idleTimeout = std::chrono::milliseconds(60000);
+    ServerFixture fixture(limits);
+    const std::string full = WireFormat::SerializeRequest(NoteRequest(NoteFile(4096)));
+    constexpr std::size_t kSent = 1000;
+    std::vector<std::unique_ptr<RawClient>> uploads;
+    for (int i = 0; i < 4; ++i) {
+        uploads.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(uploads.back()->Connect(fixture.Port()));
+        uploads.back()->Send(full.substr(0, kSent));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return fixture.server->BufferedBytes() == 4 * (kSent - 4); }));
+
+    // Five times the table: without care every upload would have been pushed out.
+    std::vector<std::unique_ptr<RawClient>> flood;
+    for (int i = 0; i < 40; ++i) {
+        flood.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(flood.back()->Connect(fixture.Port()));
+    }
+    EXPECT_LE(fixture.server->ConnectionCount(), limits.maxConnections);
+    for (auto& upload : uploads) {
+        upload->Send(full.substr(kSent));
+        const auto answer = upload->ReadAnswer();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->status, WireFormat::kStatusNoteTaken);
+    }
+    EXPECT_EQ(fixture.ReceivedFiles().size(), 4);
+}
+
+TEST(HostileClients, ConnectionsFromOnePeerAreLimited) {
+    ServerLimits limits = ShortLimits();
+    limits.idleTimeout = std::chrono::milliseconds(60000);
+    limits.maxPerPeer = 8;
+    ServerFixture fixture(limits);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 12; ++i) {
+        clients.push_back(std::make_unique<RawClient>());
+        // Those beyond the limit may already be reset when the connect returns.
+        const bool connected = clients.back()->ConnectFrom(QStringLiteral("127.0.0.2"), fixture.Port());
+        if (i < 8) {
+            ASSERT_TRUE(connected) << i;
+        }
+        // One at a time, so that the server has counted it before the next.
+        ASSERT_TRUE(
+            PumpUntil([&] { return fixture.server->ConnectionCount() == std::min<std::size_t>(i + 1, 8); }));
+    }
+    for (int i = 8; i < 12; ++i)
+        EXPECT_TRUE(clients[i]->WaitClosed()) << i;
+    for (int i = 0; i < 8; ++i) {
+        clients[i]->Send(WireFormat::SerializeRequest(VersionQuery()));
+        const auto answer = clients[i]->ReadAnswer();
+        ASSERT_TRUE(answer.has_value()) << i;
+        EXPECT_EQ(answer->status, WireFormat::kStatusVersion);
+    }
+    // Another peer is not held back by the first one's connections.
+    EXPECT_TRUE(NormalTransfer(fixture.Port()));
 }
 
 TEST(HostileClients, BufferedBytesAcrossConnectionsAreBounded) {

@@ -71,8 +71,8 @@ class Transfer : public ::testing::Test {
 protected:
     Transfer()
         : senderDb(MakeDatabase(folder.File(QStringLiteral("sender")))),
-          receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))), handler(*receiverDb, tray),
-          trayWindow(net::kMsgNoteReceived) {
+          receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))),
+          handler(*receiverDb, tray, &quota), trayWindow(net::kMsgNoteReceived) {
         trayWindow.received.clear();
         NoteRequestHandler::Setup setup;
         setup.findUser = [this](std::string_view login, std::string_view password) {
@@ -81,6 +81,7 @@ protected:
         setup.dataFolder = [this] { return receiverDb->DataFolder(); };
         setup.tray = &trayWindow;
         setup.notices = &notices;
+        setup.quota = &quota;
         requests = std::make_unique<NoteRequestHandler>(setup);
         server =
             std::make_unique<ReceivingServer>([this](const TransferRequest& request, std::uint32_t peer) {
@@ -132,6 +133,7 @@ protected:
     ScriptedMessages boxes;
     std::unique_ptr<CNotesDatabase> senderDb;
     std::unique_ptr<CNotesDatabase> receiverDb;
+    ReceiveQuota quota;
     FakeTray tray;
     NetReceiveHandler handler;
     MessageSink trayWindow;
@@ -283,6 +285,8 @@ TEST_F(Transfer, EveryReceiveMode) {
             EXPECT_EQ(tray.busyChanges, (std::vector<bool>{true, false}));
         }
         EXPECT_TRUE(LeftoverFiles().isEmpty()) << c.mode;
+        EXPECT_EQ(quota.Notes(), 0u) << c.mode;
+        EXPECT_EQ(quota.Bytes(), 0u) << c.mode;
     }
     EXPECT_EQ(tray.beeps, 0);
     EXPECT_TRUE(tray.readAloud.empty());
@@ -315,6 +319,39 @@ TEST_F(Transfer, AnUnreadableReceivedFileLeavesNoNote) {
     EXPECT_TRUE(receiverDb->ListNotes().empty());
     EXPECT_TRUE(LeftoverFiles().isEmpty());
     EXPECT_EQ(boxes.Shown().size(), 1); // the database's own "Wrong dat file format."
+}
+
+TEST_F(Transfer, NotesArrivingWhileAQuestionIsOpenAreAskedInTurn) {
+    receiverDb->SetProperty("receiveNotesMode", NetReceiveHandler::kReceiveAsk);
+    receiverDb->SetProperty("beepWhen", 0);
+    receiverDb->SetProperty("readWhen", 0);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < 3; ++i) {
+        std::int32_t number = 500 + i;
+        ASSERT_TRUE(ReceivedNoteFile::Write(receiverDb->DataFolder(), number, NoteFile()));
+        numbers.push_back(number);
+    }
+    int open = 0;
+    int mostOpen = 0;
+    std::vector<QString> askedFrom;
+    handler.SetAsk([&](const QString& dotted) {
+        ++open;
+        mostOpen = std::max(mostOpen, open);
+        askedFrom.push_back(dotted);
+        // While the question is open its loop delivers the notes that came meanwhile.
+        if (askedFrom.size() == 1) {
+            handler.OnNoteReceived(0x7F000002u, numbers[1]);
+            handler.OnNoteReceived(0x7F000003u, numbers[2]);
+        }
+        --open;
+        return askedFrom.size() != 2;
+    });
+    handler.OnNoteReceived(0x7F000001u, numbers[0]);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(askedFrom, (std::vector<QString>{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"),
+                                               QStringLiteral("127.0.0.3")}));
+    EXPECT_EQ(receiverDb->ListNotes().size(), 2u);
+    EXPECT_TRUE(LeftoverFiles().isEmpty());
 }
 
 TEST_F(Transfer, SendDialogOverTheNetworkStoresTheLastSend) {

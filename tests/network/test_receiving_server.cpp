@@ -3,6 +3,7 @@
 #include "network/NetMessages.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/TransferClient.h"
+#include "network/TransferDocument.h"
 #include "platform/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,13 @@ using namespace zarpine::test;
 
 namespace {
 
-const std::string kNoteFile(96, 'N');
+const std::string kNoteFile = NoteFile();
+
+std::string Encrypted(const std::string& text) {
+    std::string file;
+    TransferDocument::Encrypt(text, file);
+    return file;
+}
 
 } // namespace
 
@@ -40,6 +47,11 @@ TEST(ReceivingServer, AnswersEachKindOfRequest) {
         {"old version", NoteRequest(kNoteFile, "guest", {}, 899), 0, 0, 0},
         {"bad login beats old version", NoteRequest(kNoteFile, "nobody", {}, 100), 0xFFFFFFFFu, 0, 0},
         {"empty note file", NoteRequest(""), 0, 0, 0},
+        // What does not decrypt to a notes database holding a note is refused on sight.
+        {"garbage in whole pieces", NoteRequest(std::string(96, 'N')), 0, 0, 0},
+        {"garbage not in whole pieces", NoteRequest(std::string(100, 'N')), 0, 0, 0},
+        {"encrypted text that is no database", NoteRequest(Encrypted("<sticker>\r\nhello")), 0, 0, 0},
+        {"a database without a note", NoteRequest(Encrypted(TransferDocument::Build(""))), 0, 0, 0},
         {"unknown kind echoed",
          [] {
              TransferRequest r = VersionQuery();
@@ -77,6 +89,47 @@ TEST(ReceivingServer, AnswersEachKindOfRequest) {
               QStringLiteral("The sender(IP:127.0.0.1) is sending you a note from an old program "
                              "version.\nUnfortunately it is not possible to receive it.\nTo send "
                              "you notes, they should update their program."));
+}
+
+TEST(ReceivingServer, NotesWaitingForTheTrayWindowAreBounded) {
+    const std::size_t size = kNoteFile.size();
+    const struct {
+        const char* name;
+        ReceiveQuota::Limits waiting;
+        std::size_t taken; // of six sent while the tray window handles none
+    } cases[] = {
+        {"by count", {3, 1u << 20}, 3},
+        {"by bytes", {100, 2 * size + size / 2}, 2},
+    };
+    for (const auto& c : cases) {
+        ServerFixture fixture({}, c.waiting);
+        std::vector<std::uint32_t> statuses;
+        for (int i = 0; i < 6; ++i) {
+            RawClient client;
+            ASSERT_TRUE(client.Connect(fixture.Port())) << c.name;
+            client.Send(WireFormat::SerializeRequest(NoteRequest(kNoteFile)));
+            const auto answer = client.ReadAnswer();
+            ASSERT_TRUE(answer) << c.name;
+            statuses.push_back(answer->status);
+        }
+        // Beyond the bound the sender hears that the note was not taken.
+        std::vector<std::uint32_t> expected(6, WireFormat::kStatusRefused);
+        std::fill_n(expected.begin(), c.taken, WireFormat::kStatusNoteTaken);
+        EXPECT_EQ(statuses, expected) << c.name;
+        EXPECT_EQ(fixture.ReceivedFiles().size(), c.taken) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return fixture.tray.received.size() == c.taken; })) << c.name;
+
+        // The tray window done with the first file makes room for one more.
+        const std::int32_t first = static_cast<std::int32_t>(fixture.tray.received.front().second);
+        QFile::remove(ReceivedNoteFile::PathOf(fixture.folder.Path(), first));
+        fixture.quota.Release(first);
+        RawClient client;
+        ASSERT_TRUE(client.Connect(fixture.Port()));
+        client.Send(WireFormat::SerializeRequest(NoteRequest(kNoteFile)));
+        const auto answer = client.ReadAnswer();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, WireFormat::kStatusNoteTaken) << c.name;
+    }
 }
 
 TEST(ReceivingServer, VersionQueryThenNoteOnOneConnectionWithTheClient) {
