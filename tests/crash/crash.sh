@@ -362,7 +362,8 @@ for run in $(seq "$runs"); do
   # A fresh fixture now and then keeps the database from growing without end;
   # the notes taken so far must survive the epoch's last start.
   if [ $(((run - 1) % epoch_runs)) = 0 ]; then
-    [ "$run" -gt 1 ] && final_start
+    # After spoiled data the next start would only repeat the damage.
+    [ "$run" -gt 1 ] && [ "$damaged" = 0 ] && final_start
     new_epoch
   elif [ "$damaged" = 1 ]; then
     new_epoch
