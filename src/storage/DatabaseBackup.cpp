@@ -18,7 +18,6 @@ const QString kAddressBookPrefix = QStringLiteral("backup-addrbook_");
 const QString kExtension = QStringLiteral(".dat");
 // Shorter names are not taken for backups of any kind.
 constexpr qsizetype kMinBackupName = 24;
-constexpr qsizetype kLeftoverNameLength = 19;
 // Kept copies of one file within one second: "_1_" upwards.
 constexpr int kMaxKeptCopies = 99;
 
@@ -85,11 +84,6 @@ QStringList DatabaseBackup::RotationDeletes(QStringList names, Kind kind, int ma
     return deletes;
 }
 
-bool DatabaseBackup::IsReceivedLeftover(const QString& name) {
-    return name.size() == kLeftoverNameLength && name.startsWith(QStringLiteral("temp-")) &&
-           name.endsWith(kExtension);
-}
-
 void DatabaseBackup::Rotate(const QString& folder, Kind kind, int maximum) {
     // A file that cannot be deleted stays; the rotation still ends as planned.
     for (const QString& name : RotationDeletes(FilesOf(folder), kind, maximum))
@@ -103,9 +97,8 @@ bool DatabaseBackup::BackupNotesDatabase(const CNotesDatabase& db, const QString
     if (!DurableFile::Copy(db.NotesDbPath(), backup))
         return false;
     Rotate(folder, Kind::Notes, backupMax);
-    for (const QString& name : FilesOf(folder))
-        if (IsReceivedLeftover(name))
-            QFile::remove(Paths::Join(folder, name));
+    // Received notes waiting in their "temp" files were answered "taken": they
+    // stay for the next start, which imports them, and are never cleared here.
     return true;
 }
 

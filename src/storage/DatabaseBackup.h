@@ -29,8 +29,6 @@ public:
     // The rotation of one kind keeping at most `maximum`: of the names in the
     // folder that match "*--*.dat", those to delete, smallest first.
     static QStringList RotationDeletes(QStringList names, Kind kind, int maximum);
-    // A temporary file of a received note with a negative number, left behind.
-    static bool IsReceivedLeftover(const QString& name);
 
     // Exit backups; each returns whether its copy was made.
     static bool BackupNotesDatabase(const CNotesDatabase& db, const QString& programVersion, int backupMax,

@@ -106,13 +106,6 @@ TEST(DatabaseBackup, Rotation) {
     }
 }
 
-TEST(DatabaseBackup, ReceivedLeftovers) {
-    EXPECT_TRUE(DatabaseBackup::IsReceivedLeftover("temp-1234567890.dat"));
-    EXPECT_FALSE(DatabaseBackup::IsReceivedLeftover("temp-1.dat"));
-    EXPECT_FALSE(DatabaseBackup::IsReceivedLeftover("temp12345678901.dat"));
-    EXPECT_FALSE(DatabaseBackup::IsReceivedLeftover("temp-12345678901.dat"));
-}
-
 class BackupFilesTest : public ::testing::Test {
 protected:
     BackupFilesTest() : db(folder.Path(), folder.File("sticker.dat")) {
@@ -128,10 +121,11 @@ protected:
     CNotesDatabase db;
 };
 
-TEST_F(BackupFilesTest, ExitBackupsCopyRotateAndClearLeftovers) {
+TEST_F(BackupFilesTest, ExitBackupsCopyRotateAndKeepReceivedNotes) {
     for (const QString& name : Series(NotesBackup, 10) + Series(BookBackup, 10))
         folder.Write(name, "older backup");
-    folder.Write("temp-1234567890.dat", "left behind");
+    // A received note answered "taken" and not yet imported waits for the next start.
+    folder.Write("temp-1234567890.dat", "waiting note");
     folder.Write("temp-1.dat", "not ours");
     const QDateTime now(QDate(2009, 3, 20), QTime(8, 5, 9));
 
@@ -147,9 +141,9 @@ TEST_F(BackupFilesTest, ExitBackupsCopyRotateAndClearLeftovers) {
     EXPECT_FALSE(names.contains(NotesBackup(1)));
     EXPECT_FALSE(names.contains(BookBackup(1)));
     EXPECT_TRUE(names.contains(NotesBackup(2)));
-    EXPECT_FALSE(names.contains("temp-1234567890.dat"));
+    EXPECT_TRUE(names.contains("temp-1234567890.dat"));
     EXPECT_TRUE(names.contains("temp-1.dat"));
-    EXPECT_EQ(names.size(), 10 + 10 + 3); // sticker.dat, addrbook.dat, temp-1.dat
+    EXPECT_EQ(names.size(), 10 + 10 + 4); // sticker.dat, addrbook.dat and the two temp files
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
