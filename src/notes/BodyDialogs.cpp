@@ -4,7 +4,6 @@
 #include "ui/ModalLoop.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFontDialog>
 
 namespace zarpine::notes {
@@ -45,12 +44,7 @@ std::optional<QColor> BodyDialogs::ChooseColor(QWidget* parent, const QColor& in
 }
 
 QString BodyDialogs::ChooseOpenFile(QWidget* parent, const QString& filter) {
-    QFileDialog dialog(parent, QString(), QString(), filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (ModalLoop::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ModalLoop::ChooseOpenFile(parent, QString(), QString(), filter);
 }
 
 bool BodyDialogs::RunParagraph(CParagraph& dialog) {

@@ -151,7 +151,7 @@ protected:
 private:
     void MapCommands();
     QMenu* LoadMenu(int resource);
-    // Runs a command of this Part: nothing while closing; an open title edit is finished first.
+    // Runs a note command: nothing while closing; an open title edit is finished first.
     void Command(unsigned id, std::function<void()> action, bool finishTitleEdit = true);
     void ApplyTrackLimits();
     void ApplyBorderStyle();

@@ -1,6 +1,6 @@
 #include "shell/BackupFileDialog.h"
 
-#include <QFileDialog>
+#include "ui/ModalLoop.h"
 
 namespace zarpine {
 
@@ -14,7 +14,8 @@ BackupFileDialog*& Installed() {
 } // namespace
 
 QString BackupFileDialog::ChooseOpenFile(QWidget* parent, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), folder, filter);
+    // A registered loop: the session's end during start-up closes it too.
+    return ModalLoop::ChooseOpenFile(parent, QStringLiteral("Open"), folder, filter);
 }
 
 BackupFileDialog& BackupFileDialog::Current() {

@@ -3,6 +3,7 @@
 #include "platform/NestedLoops.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
 
@@ -29,6 +30,16 @@ QAction* ModalLoop::Exec(QMenu& menu, const QPoint& globalPos) {
             guarded->close();
     });
     return menu.exec(globalPos);
+}
+
+QString ModalLoop::ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter) {
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace zarpine

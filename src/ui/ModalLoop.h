@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 class QAction;
 class QDialog;
 class QMenu;
+class QWidget;
 
 namespace zarpine {
 
@@ -18,6 +20,9 @@ public:
     static int Exec(QDialog& dialog);
     // The chosen action, or nullptr.
     static QAction* Exec(QMenu& menu, const QPoint& globalPos);
+    // An open-file dialog for an existing file, run as above; empty when cancelled.
+    static QString ChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder,
+                                  const QString& filter);
 };
 
 } // namespace zarpine
