@@ -4,8 +4,8 @@
 // seven paragraphs.
 #include "notes/CBody.h"
 #include "notes/IBodyOwner.h"
-#include "notes/RtfReader.h"
-#include "notes/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -75,7 +75,7 @@ const std::string& BodyRtf() {
     static const std::string rtf = [] {
         QTextDocument doc;
         FillBody(doc);
-        return zarpine::notes::RtfWriter::Write(doc);
+        return zarpine::RtfWriter::Write(doc);
     }();
     return rtf;
 }
@@ -86,7 +86,7 @@ void BM_LoadBody(benchmark::State& state) {
     // the finished document away is not part of it.
     for (auto _ : state) {
         auto doc = std::make_unique<QTextDocument>();
-        zarpine::notes::RtfReader::Read(rtf, *doc, kBodyChars);
+        zarpine::RtfReader::Read(rtf, *doc, kBodyChars);
         benchmark::DoNotOptimize(doc->characterCount());
         state.PauseTiming();
         doc.reset();
@@ -99,9 +99,9 @@ BENCHMARK(BM_LoadBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreBody(benchmark::State& state) {
     QTextDocument doc;
-    zarpine::notes::RtfReader::Read(BodyRtf(), doc, kBodyChars);
+    zarpine::RtfReader::Read(BodyRtf(), doc, kBodyChars);
     for (auto _ : state) {
-        const std::string rtf = zarpine::notes::RtfWriter::Write(doc);
+        const std::string rtf = zarpine::RtfWriter::Write(doc);
         benchmark::DoNotOptimize(rtf.data());
     }
     state.counters["chars"] = static_cast<double>(doc.characterCount() - 1);
@@ -121,7 +121,7 @@ public:
     void SetBodyFontColor(std::uint32_t) override {}
     void SetBodyBackColor(std::uint32_t) override {}
     void SetImagePath(const QString&) override {}
-    void SetPicture(const zarpine::notes::CDib&) override {}
+    void SetPicture(const zarpine::CDib&) override {}
     void RepaintNote() override {}
     void RepaintBodyArea() override {}
     void FinishTitleEdit() override {}

@@ -21,10 +21,12 @@ if(ZARPINE_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zarpine_add_library(name SOURCES ... LIBS ...): one library per layer.
+# zarpine_add_library(name SOURCES ... LIBS ... PRIVATE_LIBS ...): one library
+# per layer. LIBS are what the library's headers include, so every user needs
+# them too; PRIVATE_LIBS are what only its .cpp files include.
 function(zarpine_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE zarpine_flags)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS} zarpine_flags)
 endfunction()

@@ -1,8 +1,8 @@
 // Note bodies, imported .rtf files and pasted rich text reach the RTF reader:
 // any bytes must load without crashing, and what was loaded must survive a
 // write and a second read unchanged.
-#include "notes/RtfReader.h"
-#include "notes/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Application();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     QTextDocument doc;
-    if (!zarpine::notes::RtfReader::Read(input, doc, 1 << 20))
+    if (!zarpine::RtfReader::Read(input, doc, 1 << 20))
         return 0;
-    const std::string once = zarpine::notes::RtfWriter::Write(doc);
+    const std::string once = zarpine::RtfWriter::Write(doc);
     QTextDocument again;
-    if (!zarpine::notes::RtfReader::Read(once, again))
+    if (!zarpine::RtfReader::Read(once, again))
         __builtin_trap();
-    if (zarpine::notes::RtfWriter::Write(again) != once)
+    if (zarpine::RtfWriter::Write(again) != once)
         __builtin_trap();
     return 0;
 }

@@ -2,15 +2,15 @@
 
 #include "notes/BodyCommands.h"
 #include "notes/BodyDialogs.h"
-#include "notes/CDib.h"
+#include "richtext/CDib.h"
 #include "notes/CParagraph.h"
 #include "notes/IBodyOwner.h"
 #include "notes/LinkHighlighter.h"
-#include "notes/LogFont.h"
+#include "richtext/LogFont.h"
 #include "notes/NoteColor.h"
-#include "notes/RtfFormat.h"
-#include "notes/RtfReader.h"
-#include "notes/RtfWriter.h"
+#include "richtext/RtfFormat.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "platform/Services.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+namespace zarpine {
+class CDib;
+}
+
 namespace zarpine::notes {
 
-class CDib;
 class IBodyOwner;
 class LinkHighlighter;
 

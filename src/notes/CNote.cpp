@@ -6,13 +6,13 @@
 #include "notes/CSetSize.h"
 #include "notes/CTitle.h"
 #include "notes/CTransparency.h"
-#include "notes/LogFont.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteDialogs.h"
 #include "notes/NoteGeometry.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
+#include "richtext/LogFont.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
@@ -553,7 +553,7 @@ void CNote::FitToBody() {
     const QRect desktop = DesktopArea();
     const int bottom = desktop.y() + desktop.height();
     body->verticalScrollBar()->setValue(0);
-    const int lineHeight = QFontMetrics(notes::LogFont::ToQFont(bodyFont, logicalDpiY())).lineSpacing();
+    const int lineHeight = QFontMetrics(LogFont::ToQFont(bodyFont, logicalDpiY())).lineSpacing();
     int lines = 0;
     for (QTextBlock block = body->document()->begin(); block.isValid(); block = block.next())
         lines += block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
@@ -761,7 +761,7 @@ void CNote::SetImagePath(const QString& path) {
     db.SetNoteAttribute(nid, "imagePath", path.toStdString());
 }
 
-void CNote::SetPicture(const notes::CDib& newPicture) {
+void CNote::SetPicture(const CDib& newPicture) {
     picture = newPicture;
     RepaintNote();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "notes/CDib.h"
 #include "notes/CNoteMenu.h"
 #include "notes/IBodyOwner.h"
 #include "platform/MessageTarget.h"
+#include "richtext/CDib.h"
 #include "storage/FontRecord.h"
 
 #include <QPointer>
@@ -129,7 +129,7 @@ public:
     void SetBodyFontColor(std::uint32_t color) override;
     void SetBodyBackColor(std::uint32_t color) override;
     void SetImagePath(const QString& path) override;
-    void SetPicture(const notes::CDib& picture) override;
+    void SetPicture(const CDib& picture) override;
     void RepaintNote() override;
     void RepaintBodyArea() override;
     void FinishTitleEdit() override;
@@ -172,7 +172,7 @@ private:
     std::uint32_t bodyBackColor = 0xffffff;
     std::uint32_t bodyFontColor = 0;
     FontRecord bodyFont;
-    notes::CDib picture;
+    CDib picture;
     int hoverTimer = 0;
 };
 

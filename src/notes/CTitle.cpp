@@ -5,10 +5,10 @@
 #include "notes/CNote.h"
 #include "notes/CNoteMenu.h"
 #include "notes/CTitleButton.h"
-#include "notes/LogFont.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteGeometry.h"
+#include "richtext/LogFont.h"
 #include "storage/CNotesDatabase.h"
 #include "ui/ModalLoop.h"
 
@@ -93,7 +93,7 @@ void CTitle::SetText(const QString& text) {
 
 void CTitle::SetTitleFont(const FontRecord& font) {
     titleFontRecord = font;
-    titleFont = notes::LogFont::ToQFont(font, logicalDpiY());
+    titleFont = LogFont::ToQFont(font, logicalDpiY());
     if (titleFont.pointSizeF() > kMaxFontPoints)
         titleFont.setPointSizeF(kMaxFontPoints);
     update();
@@ -244,7 +244,7 @@ void CTitle::ChooseFont() {
     note->EndModal();
     if (!chosen)
         return;
-    const FontRecord record = notes::LogFont::FromQFont(*chosen, logicalDpiY(), titleFontRecord);
+    const FontRecord record = LogFont::FromQFont(*chosen, logicalDpiY(), titleFontRecord);
     db.SetNoteAttribute(nid, "titleFontType", record);
     SetTitleFont(record);
 }

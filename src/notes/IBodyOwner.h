@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/CDib.h"
+#include "richtext/CDib.h"
 #include "storage/FontRecord.h"
 
 #include <QPoint>

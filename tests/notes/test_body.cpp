@@ -1,15 +1,15 @@
 // The body control: loading and storing, typing format, commands and links.
-#include "RtfTestUtil.h"
+#include "richtext/RtfTestUtil.h"
 
 #include "notes/BodyCommands.h"
 #include "notes/BodyDialogs.h"
 #include "notes/CBody.h"
 #include "notes/CParagraph.h"
 #include "notes/IBodyOwner.h"
-#include "notes/LogFont.h"
 #include "notes/NoteColor.h"
 #include "platform/RecordingShellOpen.h"
 #include "platform/Services.h"
+#include "richtext/LogFont.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,12 +27,12 @@
 #include <deque>
 #include <functional>
 
+using zarpine::CDib;
 using zarpine::FontRecord;
+using zarpine::LogFont;
 using zarpine::notes::BodyDialogs;
 using zarpine::notes::CBody;
-using zarpine::notes::CDib;
 using zarpine::notes::CParagraph;
-using zarpine::notes::LogFont;
 namespace bodycmd = zarpine::bodycmd;
 
 namespace {

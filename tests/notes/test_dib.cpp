@@ -1,6 +1,6 @@
 // The picture object: BMP and JPEG in and out, fallback by content, bad files.
 #include "notes/CBody.h"
-#include "notes/CDib.h"
+#include "richtext/CDib.h"
 #include "support/TempFolder.h"
 
 #include <QFileInfo>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using zarpine::CDib;
 using zarpine::notes::CBody;
-using zarpine::notes::CDib;
 using zarpine::test::TempFolder;
 
 namespace {

@@ -1,6 +1,6 @@
 // Font record arithmetic and the paragraph dialog's start values.
 #include "notes/CParagraph.h"
-#include "notes/LogFont.h"
+#include "richtext/LogFont.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using zarpine::FontRecord;
+using zarpine::LogFont;
 using zarpine::notes::CParagraph;
-using zarpine::notes::LogFont;
 
 namespace {
 

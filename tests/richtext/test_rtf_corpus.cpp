@@ -3,7 +3,7 @@
 // DescribeDocument prints it, checked by hand when the file was added.
 #include "RtfTestUtil.h"
 
-#include "notes/RtfReader.h"
+#include "richtext/RtfReader.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using zarpine::notes::RtfReader;
+using zarpine::RtfReader;
 using zarpine::test::DescribeDocument;
 using zarpine::test::ReadDataFile;
 

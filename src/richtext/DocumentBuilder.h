@@ -8,7 +8,7 @@ class QTextDocument;
 class QTextDocumentPrivate;
 class QTextList;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Appends paragraphs and runs to a document straight through its piece table.
 // A 1 MiB body has tens of thousands of runs; through a cursor each one copies,
@@ -45,4 +45,4 @@ private:
     int end = 0;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Windows code pages as RTF names them (\ansicpg, \fcharset). Single-byte pages
 // come from our own tables; the East Asian double-byte pages go through
@@ -27,4 +27,4 @@ public:
     static int EncodeCp1252(char16_t c);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

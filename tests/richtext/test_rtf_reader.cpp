@@ -1,6 +1,6 @@
 // The RTF reader on hostile and odd input: it never crashes or loops, and
 // loads what can be read.
-#include "notes/RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using zarpine::notes::RtfReader;
+using zarpine::RtfReader;
 
 namespace {
 

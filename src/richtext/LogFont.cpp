@@ -1,7 +1,7 @@
-#include "notes/LogFont.h"
+#include "richtext/LogFont.h"
 
-#include "notes/CodePage.h"
-#include "notes/RtfFormat.h"
+#include "richtext/CodePage.h"
+#include "richtext/RtfFormat.h"
 
 #include <QStringDecoder>
 
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -198,4 +198,4 @@ FontRecord LogFont::FromQFont(const QFont& qfont, int dpiY, const FontRecord& ba
     return font;
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

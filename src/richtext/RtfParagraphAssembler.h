@@ -1,14 +1,14 @@
 #pragma once
 
-#include "notes/DocumentBuilder.h"
-#include "notes/RtfParagraph.h"
+#include "richtext/DocumentBuilder.h"
+#include "richtext/RtfParagraph.h"
 
 #include <array>
 #include <vector>
 
 class QTextList;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Puts the paragraphs the RTF reader has read into a document, in order, and
 // gathers them into lists.
@@ -34,4 +34,4 @@ private:
     std::array<OpenList, kLevels> openLists{};
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -2,9 +2,9 @@
 // bodies name in \ansicpg or through a font's character set. Bytes that a code
 // page leaves undefined map to the C1 control of the same value, as Windows does.
 // Generated once from the code page definitions; not edited by hand.
-#include "notes/CodePageTables.h"
+#include "richtext/CodePageTables.h"
 
-namespace zarpine::notes::codepages {
+namespace zarpine::codepages {
 
 const char16_t kCp874[128] = {
     0x20AC, 0x0081, 0x0082, 0x0083, 0x0084, 0x2026, 0x0086, 0x0087, 0x0088, 0x0089, 0x008A, 0x008B, 0x008C,
@@ -136,4 +136,4 @@ const char16_t kCp1258[128] = {
     0x01A1, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x01B0, 0x20AB, 0x00FF,
 };
 
-} // namespace zarpine::notes::codepages
+} // namespace zarpine::codepages

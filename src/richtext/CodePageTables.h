@@ -1,7 +1,7 @@
 #pragma once
 
 // Upper halves of the Windows single-byte code pages (see CodePageTables.cpp).
-namespace zarpine::notes::codepages {
+namespace zarpine::codepages {
 
 extern const char16_t kCp874[128];
 extern const char16_t kCp1250[128];
@@ -14,4 +14,4 @@ extern const char16_t kCp1256[128];
 extern const char16_t kCp1257[128];
 extern const char16_t kCp1258[128];
 
-} // namespace zarpine::notes::codepages
+} // namespace zarpine::codepages

@@ -6,7 +6,7 @@
 #include <cmath>
 
 // What the RTF reader and writer agree on about how a body is kept in a QTextDocument.
-namespace zarpine::notes::rtf {
+namespace zarpine::rtf {
 
 // Indents and spacing are kept in document pixels at 96 dots per inch.
 inline constexpr double kTwipsPerPixel = 15.0;
@@ -29,4 +29,4 @@ inline constexpr int kMaxListParagraphs = 256;
 // Qt 6.4 lists have no start number: the reader keeps it here so it survives a save.
 inline constexpr int kListStartProperty = QTextFormat::UserProperty + 1;
 
-} // namespace zarpine::notes::rtf
+} // namespace zarpine::rtf

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QTextCharFormat>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // The one place where the stored 60-byte logical-font record meets Qt's fonts
 // and character formats, with the rich-edit arithmetic of twips, points and
@@ -45,4 +45,4 @@ public:
     static void SetFaceName(FontRecord& font, const QString& face);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -5,7 +5,7 @@
 
 class QTextDocument;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Reads the RTF that rich-edit controls, WordPad and LibreOffice write into a
 // QTextDocument. Bad input never throws: what can be read is loaded, unknown
@@ -24,4 +24,4 @@ public:
     static constexpr std::size_t kParallelBytes = 256 * 1024;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

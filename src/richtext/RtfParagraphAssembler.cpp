@@ -1,12 +1,12 @@
-#include "notes/RtfParagraphAssembler.h"
+#include "richtext/RtfParagraphAssembler.h"
 
-#include "notes/RtfFormat.h"
+#include "richtext/RtfFormat.h"
 
 #include <QTextList>
 
 #include <algorithm>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -76,4 +76,4 @@ QTextList* RtfParagraphAssembler::ListFor(const RtfParagraph& paragraph) {
     return open.list;
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

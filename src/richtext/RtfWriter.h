@@ -4,7 +4,7 @@
 
 class QTextDocument;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Writes a QTextDocument as 7-bit RTF that rich-edit controls, WordPad,
 // LibreOffice and RtfReader read back with the same formatting: non-ASCII text
@@ -15,4 +15,4 @@ public:
     static std::string Write(const QTextDocument& doc);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -1,7 +1,7 @@
-#include "notes/RtfWriter.h"
+#include "richtext/RtfWriter.h"
 
-#include "notes/CodePage.h"
-#include "notes/RtfFormat.h"
+#include "richtext/CodePage.h"
+#include "richtext/RtfFormat.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -581,4 +581,4 @@ std::string RtfWriter::Write(const QTextDocument& doc) {
     return Writer(doc).Run();
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

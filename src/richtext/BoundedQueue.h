@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Hands items from one thread to another, holding at most a few: the producer
 // waits while the queue is full. Either side may close it; the other then
@@ -54,4 +54,4 @@ private:
     bool closed = false;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

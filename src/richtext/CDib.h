@@ -6,15 +6,15 @@
 
 class QPainter;
 class QRect;
-class QWidget;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // The picture object: a device-independent bitmap kept in memory. It reads BMP
 // and JPEG files (trying the other format by content when the named one does
-// not decode), draws itself stretched, is made from a window's image and writes
-// BMP and JPEG (quality 100) files. Every header is checked against the data
-// and the size limits before anything is allocated.
+// not decode), draws itself stretched and writes BMP and JPEG (quality 100)
+// files. Every header is checked against the data and the size limits before
+// anything is allocated. A window's image is taken by the window's owner and
+// handed in as a QImage, so pictures need no widgets.
 class CDib {
 public:
     // Pictures larger than this are refused (64 megapixels, 256 MB of pixels).
@@ -39,9 +39,6 @@ public:
     // Stretched into the rectangle, pixels repeated or dropped (no smoothing).
     void Draw(QPainter& painter, const QRect& target) const;
 
-    // The window's current image, frame and children included as Qt renders them.
-    static CDib FromWindow(QWidget* window);
-
     // Baseline JPEG, quality 100, JFIF at 96 dots per inch; RGB, or one grey
     // component for grey pictures. Empty when the picture cannot be written.
     static QByteArray EncodeJpeg(const QImage& image);
@@ -59,4 +56,4 @@ private:
     QImage image;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

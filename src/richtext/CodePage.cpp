@@ -1,13 +1,13 @@
-#include "notes/CodePage.h"
+#include "richtext/CodePage.h"
 
-#include "notes/CodePageTables.h"
+#include "richtext/CodePageTables.h"
 
 #include <QStringDecoder>
 
 #include <array>
 #include <cstdint>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -152,4 +152,4 @@ int CodePage::EncodeCp1252(char16_t c) {
     return reverse.byteOf[c];
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

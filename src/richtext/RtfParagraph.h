@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // List kinds, in the order of the paragraph dialog's numbering list.
 enum ListKind : std::uint8_t {
@@ -46,4 +46,4 @@ struct RtfParagraphBatch {
     std::size_t characters = 0;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

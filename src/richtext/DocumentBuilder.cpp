@@ -1,4 +1,4 @@
-#include "notes/DocumentBuilder.h"
+#include "richtext/DocumentBuilder.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -7,7 +7,7 @@
 // Qt's own document internals; the build pins the exact Qt version they belong to.
 #include <private/qtextdocument_p.h>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 DocumentBuilder::DocumentBuilder(QTextDocument& document)
     : doc(document), priv(QTextDocumentPrivate::get(&document)) {
@@ -55,4 +55,4 @@ QTextList* DocumentBuilder::CreateList(const QTextListFormat& format) {
     return qobject_cast<QTextList*>(priv->createObject(format));
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

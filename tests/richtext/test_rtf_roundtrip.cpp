@@ -1,8 +1,8 @@
 // Random documents survive RtfWriter -> RtfReader with the same text and formatting.
 #include "RtfTestUtil.h"
 
-#include "notes/RtfReader.h"
-#include "notes/RtfWriter.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,8 +12,8 @@
 
 #include <random>
 
-using zarpine::notes::RtfReader;
-using zarpine::notes::RtfWriter;
+using zarpine::RtfReader;
+using zarpine::RtfWriter;
 using zarpine::test::DescribeDocument;
 
 namespace {

@@ -1,10 +1,10 @@
-#include "notes/RtfReader.h"
+#include "richtext/RtfReader.h"
 
-#include "notes/BoundedQueue.h"
-#include "notes/CodePage.h"
-#include "notes/RtfFormat.h"
-#include "notes/RtfParagraph.h"
-#include "notes/RtfParagraphAssembler.h"
+#include "richtext/BoundedQueue.h"
+#include "richtext/CodePage.h"
+#include "richtext/RtfFormat.h"
+#include "richtext/RtfParagraph.h"
+#include "richtext/RtfParagraphAssembler.h"
 
 #include <QTextDocument>
 
@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -1520,4 +1520,4 @@ bool RtfReader::Read(std::string_view data, QTextDocument& doc, int maxChars) {
     return true;
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -1,9 +1,7 @@
-#include "notes/CDib.h"
+#include "richtext/CDib.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QPixmap>
-#include <QWidget>
 
 #include <algorithm>
 #include <csetjmp>
@@ -16,7 +14,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -378,12 +376,6 @@ void CDib::Draw(QPainter& painter, const QRect& target) const {
     painter.restore();
 }
 
-CDib CDib::FromWindow(QWidget* window) {
-    if (window == nullptr)
-        return {};
-    return CDib(window->grab().toImage().convertToFormat(QImage::Format_RGB32));
-}
-
 QByteArray CDib::EncodeJpeg(const QImage& source) {
     if (source.isNull())
         return {};
@@ -482,4 +474,4 @@ bool CDib::WriteBmpFile(const QString& path) const {
     return WriteWholeFile(path, EncodeBmp(image));
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine
