@@ -13,6 +13,8 @@ inline constexpr double kTwipsPerPixel = 15.0;
 // One list level in the body indents by 360 twips, as the paragraph dialog does.
 inline constexpr int kListIndentTwips = 360;
 inline constexpr double kListIndentPixels = kListIndentTwips / kTwipsPerPixel;
+// Lists have nine outline levels, as in word processors.
+inline constexpr int kListLevels = 9;
 // RTF's own default size (\fs24) when a document names none.
 inline constexpr int kDefaultHalfPoints = 24;
 // Sizes are kept in half points. Ties go to the even half point, so sizes that

@@ -58,7 +58,7 @@ QTextList* RtfParagraphAssembler::ListFor(const RtfParagraph& paragraph) {
         openLists.fill(OpenList{});
         return nullptr;
     }
-    const auto index = static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kLevels) - 1));
+    const auto index = static_cast<std::size_t>(std::clamp(level, 0, rtf::kListLevels - 1));
     for (std::size_t deeper = index + 1; deeper < openLists.size(); ++deeper)
         openLists[deeper] = OpenList{};
     OpenList& open = openLists[index];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "richtext/DocumentBuilder.h"
+#include "richtext/RtfFormat.h"
 #include "richtext/RtfParagraph.h"
 
 #include <array>
@@ -22,7 +23,6 @@ public:
 private:
     QTextList* ListFor(const RtfParagraph& paragraph);
 
-    static constexpr std::size_t kLevels = 9;
     struct OpenList {
         QTextList* list = nullptr;
         ListKind kind = kNoList;
@@ -31,7 +31,7 @@ private:
 
     DocumentBuilder builder;
     std::vector<int> formatIndex; // the reader's format number -> the document's index
-    std::array<OpenList, kLevels> openLists{};
+    std::array<OpenList, rtf::kListLevels> openLists{};
 };
 
 } // namespace zarpine

@@ -43,16 +43,16 @@ int Twips(double pixels) {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& doc) : doc_(doc) {}
+    explicit Writer(const QTextDocument& document) : doc(document) {}
 
     std::string Run() {
         CollectTables();
-        out_.reserve(static_cast<std::size_t>(doc_.characterCount()) * 2 + 512);
+        out.reserve(static_cast<std::size_t>(doc.characterCount()) * 2 + 512);
         WriteHeader();
-        for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
             WriteBlock(block);
-        out_ += "}\r\n";
-        return std::move(out_);
+        out += "}\r\n";
+        return std::move(out);
     }
 
 private:
@@ -76,14 +76,14 @@ private:
         if (family.isEmpty() && fmt.hasProperty(QTextFormat::FontFamily))
             family = CleanFamily(fmt.stringProperty(QTextFormat::FontFamily));
         if (family.isEmpty())
-            family = CleanFamily(doc_.defaultFont().family());
+            family = CleanFamily(doc.defaultFont().family());
         return family.isEmpty() ? QStringLiteral("Arial") : family;
     }
 
     int HalfPointsOf(const QTextCharFormat& fmt) const {
         double points = fmt.hasProperty(QTextFormat::FontPointSize) ? fmt.fontPointSize() : 0.0;
         if (points <= 0)
-            points = doc_.defaultFont().pointSizeF();
+            points = doc.defaultFont().pointSizeF();
         if (points <= 0)
             return rtf::kDefaultHalfPoints;
         return rtf::HalfPoints(points);
@@ -114,17 +114,17 @@ private:
 
     int FontIndex(const QString& family) {
         std::string name = EncodeFontName(family);
-        auto [it, added] = fontIndex_.try_emplace(name, static_cast<int>(fonts_.size()));
+        auto [it, added] = fontIndex.try_emplace(name, static_cast<int>(fonts.size()));
         if (added)
-            fonts_.push_back(std::move(name));
+            fonts.push_back(std::move(name));
         return it->second;
     }
 
     int ColorIndex(const QColor& color) {
         const QRgb rgb = color.rgb() & 0xFFFFFFu;
-        auto [it, added] = colorIndex_.try_emplace(rgb, static_cast<int>(colors_.size()) + 1);
+        auto [it, added] = colorIndex.try_emplace(rgb, static_cast<int>(colors.size()) + 1);
         if (added)
-            colors_.push_back(rgb);
+            colors.push_back(rgb);
         return it->second;
     }
 
@@ -132,15 +132,15 @@ private:
     const RunFormat& FormatOfFragment(const QTextFragment& fragment) {
         const int index = fragment.charFormatIndex();
         if (index >= 0 && index < kMaxCachedFormats) {
-            if (static_cast<std::size_t>(index) >= formatCache_.size())
-                formatCache_.resize(static_cast<std::size_t>(index) + 1);
-            auto& slot = formatCache_[static_cast<std::size_t>(index)];
+            if (static_cast<std::size_t>(index) >= formatCache.size())
+                formatCache.resize(static_cast<std::size_t>(index) + 1);
+            auto& slot = formatCache[static_cast<std::size_t>(index)];
             if (!slot)
                 slot = FormatOf(fragment.charFormat());
             return *slot;
         }
-        scratch_ = FormatOf(fragment.charFormat());
-        return scratch_;
+        scratch = FormatOf(fragment.charFormat());
+        return scratch;
     }
 
     RunFormat FormatOf(const QTextCharFormat& fmt) {
@@ -172,7 +172,7 @@ private:
     // The font and colour tables come first in the file, so everything is looked at once beforehand.
     void CollectTables() {
         FontIndex(FamilyOf(QTextCharFormat()));
-        for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             bool hasText = false;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 if (HasText(it.fragment().text())) {
@@ -183,10 +183,10 @@ private:
             if (!hasText)
                 FormatOf(block.charFormat());
             if (QTextList* list = block.textList(); list != nullptr) {
-                if (listNumbers_.try_emplace(list, static_cast<int>(lists_.size()) + 1).second)
-                    lists_.push_back(list);
+                if (listNumbers.try_emplace(list, static_cast<int>(lists.size()) + 1).second)
+                    lists.push_back(list);
                 if (IsBullet(list->format().style()))
-                    symbolFont_ = FontIndex(QString::fromLatin1(kSymbolFont));
+                    symbolFont = FontIndex(QString::fromLatin1(kSymbolFont));
             }
         }
     }
@@ -208,7 +208,7 @@ private:
     }
 
     // The levels a list has in the list table: down to its own, nine at most.
-    static int TableLevels(const QTextListFormat& lf) { return std::clamp(lf.indent(), 1, 9); }
+    static int TableLevels(const QTextListFormat& lf) { return std::clamp(lf.indent(), 1, rtf::kListLevels); }
 
     static int StartOf(const QTextListFormat& lf) {
         return lf.hasProperty(rtf::kListStartProperty) ? lf.intProperty(rtf::kListStartProperty) : 1;
@@ -219,40 +219,40 @@ private:
     // paragraphs of a document for one list. A list deeper in the outline gets
     // the levels above it too, alike.
     void WriteListTables() {
-        if (lists_.empty())
+        if (lists.empty())
             return;
-        out_ += "{\\*\\listtable";
-        for (std::size_t i = 0; i < lists_.size(); ++i) {
-            const QTextListFormat lf = lists_[i]->format();
+        out += "{\\*\\listtable";
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const QTextListFormat lf = lists[i]->format();
             const int nfc = LevelNfc(lf.style());
             const int levels = TableLevels(lf);
             AppendInt("{\\list\\listtemplateid", static_cast<int>(i) + 1);
             if (levels == 1)
-                out_ += "\\listsimple1";
+                out += "\\listsimple1";
             for (int level = 0; level < levels; ++level) {
                 AppendInt("{\\listlevel\\levelnfc", nfc);
                 AppendInt("\\leveljc0\\levelfollow0\\levelstartat", StartOf(lf));
                 if (nfc == 23) {
-                    AppendInt("{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f", symbolFont_);
+                    AppendInt("{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f", symbolFont);
                 } else {
-                    out_ += "{\\leveltext\\'02";
+                    out += "{\\leveltext\\'02";
                     AppendHexByte(level);
-                    out_ += ".;}{\\levelnumbers\\'01;}";
+                    out += ".;}{\\levelnumbers\\'01;}";
                 }
                 AppendInt("\\fi", -rtf::kListIndentTwips);
                 AppendInt("\\li", rtf::kListIndentTwips * (level + 1));
-                out_ += "}";
+                out += "}";
             }
             AppendInt("\\listid", static_cast<int>(i) + 1);
-            out_ += "}";
+            out += "}";
         }
-        out_ += "}\r\n{\\*\\listoverridetable";
-        for (std::size_t i = 1; i <= lists_.size(); ++i) {
+        out += "}\r\n{\\*\\listoverridetable";
+        for (std::size_t i = 1; i <= lists.size(); ++i) {
             AppendInt("{\\listoverride\\listid", static_cast<int>(i));
             AppendInt("\\listoverridecount0\\ls", static_cast<int>(i));
-            out_ += "}";
+            out += "}";
         }
-        out_ += "}\r\n";
+        out += "}\r\n";
     }
 
     static bool IsBullet(QTextListFormat::Style style) {
@@ -261,56 +261,56 @@ private:
     }
 
     void WriteHeader() {
-        out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
-        for (std::size_t i = 0; i < fonts_.size(); ++i) {
-            const bool symbol = static_cast<int>(i) == symbolFont_;
-            out_ += "{\\f" + std::to_string(i) + (symbol ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ");
-            out_ += fonts_[i];
-            out_ += ";}";
+        out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+        for (std::size_t i = 0; i < fonts.size(); ++i) {
+            const bool symbol = static_cast<int>(i) == symbolFont;
+            out += "{\\f" + std::to_string(i) + (symbol ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ");
+            out += fonts[i];
+            out += ";}";
         }
-        out_ += "}\r\n";
-        if (!colors_.empty()) {
-            out_ += "{\\colortbl ;";
-            for (const QRgb rgb : colors_)
-                out_ += "\\red" + std::to_string(qRed(rgb)) + "\\green" + std::to_string(qGreen(rgb)) +
-                        "\\blue" + std::to_string(qBlue(rgb)) + ";";
-            out_ += "}\r\n";
+        out += "}\r\n";
+        if (!colors.empty()) {
+            out += "{\\colortbl ;";
+            for (const QRgb rgb : colors)
+                out += "\\red" + std::to_string(qRed(rgb)) + "\\green" + std::to_string(qGreen(rgb)) +
+                       "\\blue" + std::to_string(qBlue(rgb)) + ";";
+            out += "}\r\n";
         }
         WriteListTables();
-        out_ += "{\\*\\generator Zarpine;}\\viewkind4\\uc1 \r\n";
+        out += "{\\*\\generator Zarpine;}\\viewkind4\\uc1 \r\n";
     }
 
     void AppendHexByte(int b) {
         static constexpr char kHex[] = "0123456789abcdef";
-        out_ += "\\'";
-        out_ += kHex[(b >> 4) & 0xF];
-        out_ += kHex[b & 0xF];
+        out += "\\'";
+        out += kHex[(b >> 4) & 0xF];
+        out += kHex[b & 0xF];
     }
 
     void AppendInt(const char* word, int value) {
-        out_ += word;
+        out += word;
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        out_.append(digits, end);
+        out.append(digits, end);
     }
 
     void WriteParagraphFormat(const QTextBlock& block) {
         const QTextBlockFormat bf = block.blockFormat();
-        out_ += "\\pard";
+        out += "\\pard";
         QTextList* list = block.textList();
         if (list != nullptr) {
             WriteListMarker(block, list);
-            AppendInt("\\ls", listNumbers_.at(list));
+            AppendInt("\\ls", listNumbers.at(list));
             if (const int level = TableLevels(list->format()) - 1; level > 0)
                 AppendInt("\\ilvl", level);
         }
         const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
-            out_ += "\\qc";
+            out += "\\qc";
         else if (align & Qt::AlignRight)
-            out_ += "\\qr";
+            out += "\\qr";
         else if (align & Qt::AlignJustify)
-            out_ += "\\qj";
+            out += "\\qj";
         if (list != nullptr) {
             const int indent = std::max(1, list->format().indent());
             AppendInt("\\fi", -rtf::kListIndentTwips);
@@ -332,19 +332,19 @@ private:
         case QTextBlockFormat::ProportionalHeight:
             if (const int sl = static_cast<int>(std::lround(height * 2.4)); sl > 0 && sl != 240) {
                 AppendInt("\\sl", sl);
-                out_ += "\\slmult1";
+                out += "\\slmult1";
             }
             break;
         case QTextBlockFormat::MinimumHeight:
             if (const int sl = Twips(height); sl > 0) {
                 AppendInt("\\sl", sl);
-                out_ += "\\slmult0";
+                out += "\\slmult0";
             }
             break;
         case QTextBlockFormat::FixedHeight:
             if (const int sl = Twips(height); sl > 0) {
                 AppendInt("\\sl", -sl);
-                out_ += "\\slmult0";
+                out += "\\slmult0";
             }
             break;
         default:
@@ -359,38 +359,38 @@ private:
         const int level = std::max(1, lf.indent()) - 1;
         const bool bullet = IsBullet(lf.style());
         if (bullet) {
-            out_ += "{\\pntext\\f" + std::to_string(symbolFont_) + "\\'b7\\tab}";
-            out_ += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(symbolFont_) + "\\pnindent0";
+            out += "{\\pntext\\f" + std::to_string(symbolFont) + "\\'b7\\tab}";
+            out += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(symbolFont) + "\\pnindent0";
             if (level > 0)
                 AppendInt("\\pnlvl", level + 1);
-            out_ += "{\\pntxtb\\'b7}}";
+            out += "{\\pntxtb\\'b7}}";
             return;
         }
         const int start = StartOf(lf);
-        out_ += "{\\pntext\\f0 ";
+        out += "{\\pntext\\f0 ";
         AppendText(list->itemText(block));
-        out_ += "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+        out += "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
         if (level > 0)
             AppendInt("\\pnlvl", level + 1);
         AppendInt("\\pnstart", start);
         switch (lf.style()) {
         case QTextListFormat::ListLowerAlpha:
-            out_ += "\\pnlcltr";
+            out += "\\pnlcltr";
             break;
         case QTextListFormat::ListUpperAlpha:
-            out_ += "\\pnucltr";
+            out += "\\pnucltr";
             break;
         case QTextListFormat::ListLowerRoman:
-            out_ += "\\pnlcrm";
+            out += "\\pnlcrm";
             break;
         case QTextListFormat::ListUpperRoman:
-            out_ += "\\pnucrm";
+            out += "\\pnucrm";
             break;
         default:
-            out_ += "\\pndec";
+            out += "\\pndec";
             break;
         }
-        out_ += "{\\pntxta .}}";
+        out += "{\\pntxta .}}";
     }
 
     // Word processors take the font, size, weight and slant of right-to-left and
@@ -399,36 +399,36 @@ private:
     // there too, the way they write them.
     void WriteRunFormat(const RunFormat& f) {
         EndSuperscript();
-        out_ += "\\plain";
-        if (complexScript_) {
+        out += "\\plain";
+        if (complexScript) {
             AppendInt("\\rtlch\\fcs1 \\af", f.font);
             AppendInt("\\afs", f.halfPoints);
             if (f.bold)
-                out_ += "\\ab";
+                out += "\\ab";
             if (f.italic)
-                out_ += "\\ai";
-            out_ += " \\ltrch\\fcs0 ";
+                out += "\\ai";
+            out += " \\ltrch\\fcs0 ";
         }
         AppendInt("\\f", f.font);
         AppendInt("\\fs", f.halfPoints);
         if (f.bold)
-            out_ += "\\b";
+            out += "\\b";
         if (f.italic)
-            out_ += "\\i";
+            out += "\\i";
         if (f.underline)
-            out_ += "\\ul";
+            out += "\\ul";
         if (f.strike)
-            out_ += "\\strike";
+            out += "\\strike";
         if (f.vertical == 1) {
-            out_ += "\\super";
-            superscript_ = true;
+            out += "\\super";
+            superscript = true;
         } else if (f.vertical == 2)
-            out_ += "\\sub";
+            out += "\\sub";
         if (f.fg != 0)
             AppendInt("\\cf", f.fg);
         if (f.bg != 0)
             AppendInt("\\highlight", f.bg);
-        out_ += ' ';
+        out += ' ';
     }
 
     // Characters with no text to keep: controls, objects (pictures) and frame marks.
@@ -446,12 +446,12 @@ private:
             const char16_t u = ch.unicode();
             if (u >= 0x20 && u < 0x7F) {
                 if (u == '\\' || u == '{' || u == '}')
-                    out_ += '\\';
-                out_ += static_cast<char>(u);
+                    out += '\\';
+                out += static_cast<char>(u);
             } else if (u == '\t') {
-                out_ += "\\tab ";
+                out += "\\tab ";
             } else if (u == QChar::LineSeparator) {
-                out_ += "\\line ";
+                out += "\\line ";
             } else if (IsDropped(u)) {
                 continue; // objects and frame marks have no text to keep
             } else {
@@ -460,7 +460,7 @@ private:
                 if (b >= 0x80)
                     AppendHexByte(b);
                 else
-                    out_ += '?';
+                    out += '?';
             }
         }
     }
@@ -470,9 +470,9 @@ private:
     }
 
     void OpenField(const QString& href) {
-        out_ += "{\\field{\\*\\fldinst{HYPERLINK \"";
+        out += "{\\field{\\*\\fldinst{HYPERLINK \"";
         AppendText(href);
-        out_ += "\"}}{\\fldrslt{";
+        out += "\"}}{\\fldrslt{";
     }
 
     static bool HasComplexScript(const QString& text) {
@@ -508,7 +508,7 @@ private:
     }
 
     void WriteBlock(const QTextBlock& block) {
-        complexScript_ = HasComplexScript(block.text());
+        complexScript = HasComplexScript(block.text());
         WriteParagraphFormat(block);
         bool haveFormat = false;
         bool haveAnyRun = false;
@@ -525,7 +525,7 @@ private:
             if (href != link) {
                 EndSuperscript();
                 if (!link.isEmpty()) {
-                    out_ += "}}}";
+                    out += "}}}";
                     haveFormat = false; // the field's group ended, and its formatting with it
                 }
                 if (!href.isEmpty())
@@ -541,7 +541,7 @@ private:
         }
         EndSuperscript();
         if (!link.isEmpty())
-            out_ += "}}}";
+            out += "}}}";
         if (!haveAnyRun) {
             // The format of the empty line; raised text is not kept there, as it
             // would have to be ended again before the paragraph mark.
@@ -549,30 +549,30 @@ private:
             mark.vertical = mark.vertical == 1 ? 0 : mark.vertical;
             WriteRunFormat(mark);
         }
-        out_ += "\\par\r\n";
+        out += "\\par\r\n";
     }
 
     // LibreOffice drops the rest of a paragraph after \\super unless the raised
     // text is ended explicitly, by \\nosupersub or the end of a group.
     void EndSuperscript() {
-        if (superscript_)
-            out_ += "\\nosupersub";
-        superscript_ = false;
+        if (superscript)
+            out += "\\nosupersub";
+        superscript = false;
     }
 
-    const QTextDocument& doc_;
-    std::string out_;
-    std::vector<std::string> fonts_;
-    std::map<std::string, int> fontIndex_;
-    std::vector<QRgb> colors_;
-    std::map<QRgb, int> colorIndex_;
-    int symbolFont_ = -1;
-    bool superscript_ = false;   // raised text not yet ended
-    bool complexScript_ = false; // the paragraph has right-to-left or other complex-script text
-    std::vector<QTextList*> lists_;
-    std::unordered_map<QTextList*, int> listNumbers_; // 1, 2, ... in the list table
-    std::vector<std::optional<RunFormat>> formatCache_;
-    RunFormat scratch_;
+    const QTextDocument& doc;
+    std::string out;
+    std::vector<std::string> fonts;
+    std::map<std::string, int> fontIndex;
+    std::vector<QRgb> colors;
+    std::map<QRgb, int> colorIndex;
+    int symbolFont = -1;
+    bool superscript = false;   // raised text not yet ended
+    bool complexScript = false; // the paragraph has right-to-left or other complex-script text
+    std::vector<QTextList*> lists;
+    std::unordered_map<QTextList*, int> listNumbers; // 1, 2, ... in the list table
+    std::vector<std::optional<RunFormat>> formatCache;
+    RunFormat scratch;
 };
 
 } // namespace
