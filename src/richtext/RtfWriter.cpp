@@ -2,6 +2,7 @@
 
 #include "richtext/CodePage.h"
 #include "richtext/RtfFormat.h"
+#include "richtext/RtfWriterTables.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -10,32 +11,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
-#include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace zarpine {
 
 namespace {
-
-constexpr char kSymbolFont[] = "Symbol";
-
-struct RunFormat {
-    int font = 0;
-    int halfPoints = rtf::kDefaultHalfPoints;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    int vertical = 0;
-    int fg = 0;
-    int bg = 0;
-    QString link; // a hyperlink's target, written as a field around the runs
-    bool operator==(const RunFormat&) const = default;
-};
-
-constexpr int kMaxCachedFormats = 1 << 20;
 
 int Twips(double pixels) {
     return static_cast<int>(std::lround(pixels * rtf::kTwipsPerPixel));
@@ -43,10 +23,10 @@ int Twips(double pixels) {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& document) : doc(document) {}
+    explicit Writer(const QTextDocument& document) : doc(document), tables(document) {}
 
     std::string Run() {
-        CollectTables();
+        tables.Collect();
         out.reserve(static_cast<std::size_t>(doc.characterCount()) * 2 + 512);
         WriteHeader();
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
@@ -56,141 +36,6 @@ public:
     }
 
 private:
-    // A font name as the font table can hold it: no separators, braces, backslashes or controls.
-    static QString CleanFamily(const QString& family) {
-        QString clean;
-        clean.reserve(family.size());
-        for (const QChar ch : family) {
-            const char16_t u = ch.unicode();
-            if (u < 0x20 || u == ';' || u == '{' || u == '}' || u == '\\')
-                continue;
-            clean += ch;
-        }
-        return clean.trimmed();
-    }
-
-    QString FamilyOf(const QTextCharFormat& fmt) const {
-        QString family;
-        if (fmt.hasProperty(QTextFormat::FontFamilies))
-            family = CleanFamily(fmt.fontFamilies().toStringList().value(0));
-        if (family.isEmpty() && fmt.hasProperty(QTextFormat::FontFamily))
-            family = CleanFamily(fmt.stringProperty(QTextFormat::FontFamily));
-        if (family.isEmpty())
-            family = CleanFamily(doc.defaultFont().family());
-        return family.isEmpty() ? QStringLiteral("Arial") : family;
-    }
-
-    int HalfPointsOf(const QTextCharFormat& fmt) const {
-        double points = fmt.hasProperty(QTextFormat::FontPointSize) ? fmt.fontPointSize() : 0.0;
-        if (points <= 0)
-            points = doc.defaultFont().pointSizeF();
-        if (points <= 0)
-            return rtf::kDefaultHalfPoints;
-        return rtf::HalfPoints(points);
-    }
-
-    // A font name as written in the table: code page 1252, '?' for what it lacks,
-    // at most 200 characters. Names that are written alike are one font.
-    static std::string EncodeFontName(const QString& family) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string name;
-        for (const QChar ch : family.left(200).trimmed()) {
-            const char16_t u = ch.unicode();
-            if (u < 0x80) {
-                name += static_cast<char>(u);
-                continue;
-            }
-            const int b = CodePage::EncodeCp1252(u);
-            if (b < 0) {
-                name += '?';
-                continue;
-            }
-            name += "\\'";
-            name += kHex[(b >> 4) & 0xF];
-            name += kHex[b & 0xF];
-        }
-        return name;
-    }
-
-    int FontIndex(const QString& family) {
-        std::string name = EncodeFontName(family);
-        auto [it, added] = fontIndex.try_emplace(name, static_cast<int>(fonts.size()));
-        if (added)
-            fonts.push_back(std::move(name));
-        return it->second;
-    }
-
-    int ColorIndex(const QColor& color) {
-        const QRgb rgb = color.rgb() & 0xFFFFFFu;
-        auto [it, added] = colorIndex.try_emplace(rgb, static_cast<int>(colors.size()) + 1);
-        if (added)
-            colors.push_back(rgb);
-        return it->second;
-    }
-
-    // Fragments share a few formats; each is looked at once, by the document's index of it.
-    const RunFormat& FormatOfFragment(const QTextFragment& fragment) {
-        const int index = fragment.charFormatIndex();
-        if (index >= 0 && index < kMaxCachedFormats) {
-            if (static_cast<std::size_t>(index) >= formatCache.size())
-                formatCache.resize(static_cast<std::size_t>(index) + 1);
-            auto& slot = formatCache[static_cast<std::size_t>(index)];
-            if (!slot)
-                slot = FormatOf(fragment.charFormat());
-            return *slot;
-        }
-        scratch = FormatOf(fragment.charFormat());
-        return scratch;
-    }
-
-    RunFormat FormatOf(const QTextCharFormat& fmt) {
-        RunFormat f;
-        f.font = FontIndex(FamilyOf(fmt));
-        f.halfPoints = HalfPointsOf(fmt);
-        f.bold = fmt.fontWeight() >= QFont::DemiBold;
-        f.italic = fmt.fontItalic();
-        f.underline = fmt.fontUnderline();
-        f.strike = fmt.fontStrikeOut();
-        if (fmt.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-            f.vertical = 1;
-        else if (fmt.verticalAlignment() == QTextCharFormat::AlignSubScript)
-            f.vertical = 2;
-        if (fmt.hasProperty(QTextFormat::ForegroundBrush) && fmt.foreground().style() != Qt::NoBrush)
-            f.fg = ColorIndex(fmt.foreground().color());
-        if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
-            f.bg = ColorIndex(fmt.background().color());
-        // A target that would be written empty is no link at all.
-        for (const QChar ch : LinkOf(fmt)) {
-            if (ch == QLatin1Char('"'))
-                f.link += QLatin1String("%22");
-            else if (!IsDropped(ch.unicode()))
-                f.link += ch;
-        }
-        return f;
-    }
-
-    // The font and colour tables come first in the file, so everything is looked at once beforehand.
-    void CollectTables() {
-        FontIndex(FamilyOf(QTextCharFormat()));
-        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-            bool hasText = false;
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                if (HasText(it.fragment().text())) {
-                    FormatOfFragment(it.fragment());
-                    hasText = true;
-                }
-            }
-            if (!hasText)
-                FormatOf(block.charFormat());
-            if (QTextList* list = block.textList(); list != nullptr) {
-                if (listNumbers.try_emplace(list, static_cast<int>(lists.size()) + 1).second)
-                    lists.push_back(list);
-                if (IsBullet(list->format().style()))
-                    symbolFont = FontIndex(QString::fromLatin1(kSymbolFont));
-            }
-        }
-    }
-
     // The number format of a list in the list table.
     static int LevelNfc(QTextListFormat::Style style) {
         switch (style) {
@@ -203,7 +48,7 @@ private:
         case QTextListFormat::ListLowerAlpha:
             return 4;
         default:
-            return IsBullet(style) ? 23 : 0;
+            return RtfWriterTables::IsBullet(style) ? 23 : 0;
         }
     }
 
@@ -219,6 +64,7 @@ private:
     // paragraphs of a document for one list. A list deeper in the outline gets
     // the levels above it too, alike.
     void WriteListTables() {
+        const std::vector<QTextList*>& lists = tables.Lists();
         if (lists.empty())
             return;
         out += "{\\*\\listtable";
@@ -233,7 +79,7 @@ private:
                 AppendInt("{\\listlevel\\levelnfc", nfc);
                 AppendInt("\\leveljc0\\levelfollow0\\levelstartat", StartOf(lf));
                 if (nfc == 23) {
-                    AppendInt("{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f", symbolFont);
+                    AppendInt("{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f", tables.SymbolFont());
                 } else {
                     out += "{\\leveltext\\'02";
                     AppendHexByte(level);
@@ -255,21 +101,17 @@ private:
         out += "}\r\n";
     }
 
-    static bool IsBullet(QTextListFormat::Style style) {
-        return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
-               style == QTextListFormat::ListSquare;
-    }
-
     void WriteHeader() {
         out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+        const std::vector<std::string>& fonts = tables.Fonts();
         for (std::size_t i = 0; i < fonts.size(); ++i) {
-            const bool symbol = static_cast<int>(i) == symbolFont;
+            const bool symbol = static_cast<int>(i) == tables.SymbolFont();
             out += "{\\f" + std::to_string(i) + (symbol ? "\\ftech\\fcharset2 " : "\\fnil\\fcharset0 ");
             out += fonts[i];
             out += ";}";
         }
         out += "}\r\n";
-        if (!colors.empty()) {
+        if (const std::vector<QRgb>& colors = tables.Colors(); !colors.empty()) {
             out += "{\\colortbl ;";
             for (const QRgb rgb : colors)
                 out += "\\red" + std::to_string(qRed(rgb)) + "\\green" + std::to_string(qGreen(rgb)) +
@@ -300,7 +142,7 @@ private:
         QTextList* list = block.textList();
         if (list != nullptr) {
             WriteListMarker(block, list);
-            AppendInt("\\ls", listNumbers.at(list));
+            AppendInt("\\ls", tables.ListNumber(list));
             if (const int level = TableLevels(list->format()) - 1; level > 0)
                 AppendInt("\\ilvl", level);
         }
@@ -357,10 +199,10 @@ private:
     void WriteListMarker(const QTextBlock& block, QTextList* list) {
         const QTextListFormat lf = list->format();
         const int level = std::max(1, lf.indent()) - 1;
-        const bool bullet = IsBullet(lf.style());
+        const bool bullet = RtfWriterTables::IsBullet(lf.style());
         if (bullet) {
-            out += "{\\pntext\\f" + std::to_string(symbolFont) + "\\'b7\\tab}";
-            out += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(symbolFont) + "\\pnindent0";
+            out += "{\\pntext\\f" + std::to_string(tables.SymbolFont()) + "\\'b7\\tab}";
+            out += "{\\*\\pn\\pnlvlblt\\pnf" + std::to_string(tables.SymbolFont()) + "\\pnindent0";
             if (level > 0)
                 AppendInt("\\pnlvl", level + 1);
             out += "{\\pntxtb\\'b7}}";
@@ -397,7 +239,7 @@ private:
     // other complex scripts from associated properties (\\af, \\afs, \\ab, \\ai)
     // given after \\rtlch; in paragraphs with such text the run's own are given
     // there too, the way they write them.
-    void WriteRunFormat(const RunFormat& f) {
+    void WriteRunFormat(const RtfRunFormat& f) {
         EndSuperscript();
         out += "\\plain";
         if (complexScript) {
@@ -431,16 +273,6 @@ private:
         out += ' ';
     }
 
-    // Characters with no text to keep: controls, objects (pictures) and frame marks.
-    static bool IsDropped(char16_t u) {
-        return (u < 0x20 && u != '\t') || u == QChar::ObjectReplacementCharacter || u == 0xFDD0 ||
-               u == 0xFDD1 || u == QChar::ParagraphSeparator;
-    }
-
-    static bool HasText(const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar ch) { return !IsDropped(ch.unicode()); });
-    }
-
     void AppendText(const QString& text) {
         for (const QChar ch : text) {
             const char16_t u = ch.unicode();
@@ -452,7 +284,7 @@ private:
                 out += "\\tab ";
             } else if (u == QChar::LineSeparator) {
                 out += "\\line ";
-            } else if (IsDropped(u)) {
+            } else if (RtfWriterTables::IsDropped(u)) {
                 continue; // objects and frame marks have no text to keep
             } else {
                 AppendInt("\\u", u > 32767 ? int(u) - 65536 : int(u));
@@ -463,10 +295,6 @@ private:
                     out += '?';
             }
         }
-    }
-
-    static QString LinkOf(const QTextCharFormat& fmt) {
-        return fmt.isAnchor() ? fmt.anchorHref() : QString();
     }
 
     void OpenField(const QString& href) {
@@ -512,15 +340,15 @@ private:
         WriteParagraphFormat(block);
         bool haveFormat = false;
         bool haveAnyRun = false;
-        RunFormat last;
+        RtfRunFormat last;
         QString link;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString text = fragment.text();
-            if (!HasText(text))
+            if (!RtfWriterTables::HasText(text))
                 continue; // a picture or other object alone: nothing of it is kept
             haveAnyRun = true;
-            const RunFormat& f = FormatOfFragment(fragment);
+            const RtfRunFormat& f = tables.FormatOfFragment(fragment);
             const QString& href = f.link;
             if (href != link) {
                 EndSuperscript();
@@ -545,7 +373,7 @@ private:
         if (!haveAnyRun) {
             // The format of the empty line; raised text is not kept there, as it
             // would have to be ended again before the paragraph mark.
-            RunFormat mark = FormatOf(block.charFormat());
+            RtfRunFormat mark = tables.FormatOf(block.charFormat());
             mark.vertical = mark.vertical == 1 ? 0 : mark.vertical;
             WriteRunFormat(mark);
         }
@@ -562,17 +390,9 @@ private:
 
     const QTextDocument& doc;
     std::string out;
-    std::vector<std::string> fonts;
-    std::map<std::string, int> fontIndex;
-    std::vector<QRgb> colors;
-    std::map<QRgb, int> colorIndex;
-    int symbolFont = -1;
+    RtfWriterTables tables;
     bool superscript = false;   // raised text not yet ended
     bool complexScript = false; // the paragraph has right-to-left or other complex-script text
-    std::vector<QTextList*> lists;
-    std::unordered_map<QTextList*, int> listNumbers; // 1, 2, ... in the list table
-    std::vector<std::optional<RunFormat>> formatCache;
-    RunFormat scratch;
 };
 
 } // namespace
