@@ -2,16 +2,16 @@
 
 #include "notes/BodyCommands.h"
 #include "notes/BodyDialogs.h"
-#include "richtext/CDib.h"
 #include "notes/CParagraph.h"
 #include "notes/IBodyOwner.h"
 #include "notes/LinkHighlighter.h"
-#include "richtext/LogFont.h"
 #include "notes/NoteColor.h"
+#include "platform/Services.h"
+#include "richtext/CDib.h"
+#include "richtext/LogFont.h"
 #include "richtext/RtfFormat.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
-#include "platform/Services.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
