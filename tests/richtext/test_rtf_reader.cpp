@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"extra closing braces end the document", "{\\rtf1 abc}}}def", u"abc"},
         BadInput{"huge parameters", "{\\rtf1\\fs99999999999999999999 a\\li-99999999999999 b\\u99999999999 c}",
                  u"ab"},
+        BadInput{"outline levels at the ends of the range",
+                 "{\\rtf1{\\*\\pn\\pnlvlbody\\pnlvl-99999999999}a{\\*\\pn\\pnlvl99999999999}b}", u"ab"},
         BadInput{"huge \\uc skips no more than a group", "{\\rtf1 {\\uc999999999\\u65 xyz}q}", u"Aq"},
         BadInput{"absurd \\bin length", "{\\rtf1 a\\bin999999999999999 bcd}", u"a"},
         BadInput{"negative \\bin length", "{\\rtf1 a\\bin-5 bc}", u"abc"},
