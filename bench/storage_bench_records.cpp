@@ -22,6 +22,7 @@
 namespace {
 
 using zarpine::CNotesDatabase;
+namespace attr = zarpine::attr;
 
 std::string RtfBody() {
     std::string body = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
