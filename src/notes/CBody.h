@@ -73,8 +73,10 @@ private:
     void ApplyTypingFormat(const QKeyEvent& event);
     bool RichEditKey(const QKeyEvent& event);
     void TrimToLimit(int insertedEnd);
-    // Before an insertion: a run too long for word wrapping makes the body wrap anywhere.
-    void WrapAnywhereForLongRuns(QStringView inserted);
+    // Before an insertion: a run too long for word wrapping makes the body wrap
+    // anywhere, and a long paragraph takes the scroll bar's room before it is laid out.
+    void BeforeInserting(QStringView inserted);
+    void KeepLongParagraphsShaped(int from, int to);
     void SetWrapMode(QTextOption::WrapMode mode);
     bool OpenLinkAt(const QPoint& viewportPos);
     void Font();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextList>
@@ -548,6 +549,54 @@ TEST_F(BodyTest, ARunTooLongForWordWrappingWrapsAnywhere) {
         insert();
         EXPECT_TRUE(body.toPlainText().contains(pastedRun));
         EXPECT_EQ(body.wordWrapMode(), QTextOption::WrapAnywhere);
+    }
+}
+
+// The scroll bar is there exactly when the text does not fit, and the text is
+// laid out at the width left beside it; a long paragraph makes no difference.
+TEST_F(BodyTest, ScrollBarShowsOnlyWhenTheTextOverflows) {
+    const std::string longRun(20000, 'i');
+    const struct {
+        const char* what;
+        QSize size;
+        std::string body;
+        bool overflows;
+    } cases[] = {
+        {"a short body", {234, 158}, "{\\rtf1 short\\par}", false},
+        {"many short paragraphs",
+         {234, 158},
+         "{\\rtf1 " + std::string(40, 'a') +
+             [] {
+                 std::string paragraphs;
+                 for (int i = 0; i < 300; ++i)
+                     paragraphs += "\\par line";
+                 return paragraphs;
+             }() +
+             "\\par}",
+         true},
+        {"a long paragraph", {234, 158}, "{\\rtf1 " + longRun + "\\par}", true},
+        {"a long paragraph in a large note", {3000, 2000}, "{\\rtf1\\fs8 " + longRun + "\\par}", false},
+    };
+    for (const auto& c : cases) {
+        CBody shown(owner);
+        shown.resize(c.size);
+        shown.LoadBody(c.body);
+        shown.show();
+        QApplication::processEvents();
+        EXPECT_EQ(shown.verticalScrollBar()->isVisible(), c.overflows) << c.what;
+        EXPECT_EQ(shown.document()->textWidth(), shown.viewport()->width()) << c.what;
+        EXPECT_EQ(shown.document()->size().height() > shown.viewport()->height(), c.overflows) << c.what;
+
+        // Typing keeps the text laid out as shown.
+        shown.moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(&shown, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.toPlainText().endsWith(QLatin1Char('z'))) << c.what;
+        const QTextBlock last = shown.document()->lastBlock();
+        const QTextLine line = last.layout()->lineForTextPosition(last.length() - 1);
+        ASSERT_TRUE(line.isValid()) << c.what;
+        EXPECT_LE(line.naturalTextWidth(), shown.document()->textWidth()) << c.what;
     }
 }
 
