@@ -169,7 +169,7 @@ CBody::CBody(IBodyOwner& bodyOwner, QWidget* parent) : QTextEdit(parent), owner(
     setPalette(pal);
     document()->setDocumentMargin(kInset);
     document()->setIndentWidth(rtf::kListIndentPixels);
-    links = new LinkHighlighter(document());
+    new LinkHighlighter(document()); // the document owns it
     viewport()->setMouseTracking(true);
     // The document's modified mark, not every contents signal: showing the links
     // re-lays out the text and must not count as an edit.
@@ -201,7 +201,6 @@ int CBody::DpiY() const {
 void CBody::LoadBody(std::string_view body) {
     QTextDocument* doc = document();
     loading = true;
-    links->setDocument(nullptr); // one pass over the links afterwards instead of one per insertion
     // Anywhere while the text goes in: a shown control lays it out as it arrives.
     if (isVisible())
         SetWrapMode(QTextOption::WrapAnywhere);
@@ -214,7 +213,6 @@ void CBody::LoadBody(std::string_view body) {
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
-    links->setDocument(doc);
     QTextCursor start(doc);
     setTextCursor(start);
     loading = false;

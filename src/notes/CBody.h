@@ -12,7 +12,6 @@ namespace zarpine::notes {
 
 class CDib;
 class IBodyOwner;
-class LinkHighlighter;
 
 // The note's body (control 10200): a transparent rich-text editor over the
 // note's colour and picture. It loads and stores the body as RTF, keeps the
@@ -88,7 +87,6 @@ private:
     void PastePlainText();
 
     IBodyOwner& owner;
-    LinkHighlighter* links;
     FontRecord selectionFont;
     QString pressedLink;
     bool loading = false;

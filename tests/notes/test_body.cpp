@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -598,6 +599,59 @@ TEST_F(BodyTest, ScrollBarShowsOnlyWhenTheTextOverflows) {
         ASSERT_TRUE(line.isValid()) << c.what;
         EXPECT_LE(line.naturalTextWidth(), shown.document()->textWidth()) << c.what;
     }
+}
+
+// (start, length) of the ranges shown as links in a paragraph's layout.
+std::vector<std::pair<int, int>> LinkLooks(const QTextBlock& block) {
+    std::vector<std::pair<int, int>> looks;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (range.format.fontUnderline() && range.format.foreground().color() == QColor(0, 0, 255))
+            looks.emplace_back(range.start, range.length);
+    }
+    return looks;
+}
+
+using Looks = std::vector<std::pair<int, int>>;
+
+TEST_F(BodyTest, WebAddressesLookLikeLinksAsTheTextChanges) {
+    body.LoadBody("{\\rtf1 see www.example.com/x now\\par plain\\par}");
+    const QTextBlock first = body.document()->firstBlock();
+    EXPECT_EQ(LinkLooks(first), (Looks{{4, 17}}));
+    EXPECT_EQ(LinkLooks(first.next()), Looks{});
+
+    body.moveCursor(QTextCursor::End);
+    Type(QStringLiteral(" http://a.org"));
+    EXPECT_EQ(LinkLooks(first.next()), (Looks{{6, 12}}));
+    Select(7, 7);
+    Type(QStringLiteral(" "));
+    EXPECT_EQ(LinkLooks(first), Looks{});
+    body.HandleCommand(bodycmd::kUndo);
+    EXPECT_EQ(LinkLooks(first), (Looks{{4, 17}}));
+
+    // Text being composed before the address moves its look along and keeps its own.
+    Select(0, 0);
+    QTextCharFormat composing;
+    composing.setFontOverline(true);
+    QInputMethodEvent compose(QStringLiteral("ab"), {{QInputMethodEvent::TextFormat, 0, 2, composing}});
+    QApplication::sendEvent(&body, &compose);
+    ASSERT_EQ(first.layout()->preeditAreaText(), QStringLiteral("ab"));
+    EXPECT_EQ(LinkLooks(first), (Looks{{6, 17}}));
+    const auto overline =
+        std::count_if(first.layout()->formats().cbegin(), first.layout()->formats().cend(),
+                      [](const QTextLayout::FormatRange& range) {
+                          return range.start == 0 && range.length == 2 && range.format.fontOverline();
+                      });
+    EXPECT_EQ(overline, 1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(&body, &commit);
+    EXPECT_EQ(body.document()->firstBlock().text(), QStringLiteral("absee www.example.com/x now"));
+    EXPECT_EQ(LinkLooks(body.document()->firstBlock()), (Looks{{6, 17}}));
+
+    // The look is never stored.
+    EXPECT_EQ(body.StoreBody().find("\\ul"), std::string::npos);
+    body.LoadBody("{\\rtf1 no address here\\par}");
+    EXPECT_EQ(LinkLooks(body.document()->firstBlock()), Looks{});
 }
 
 TEST_F(BodyTest, ClickOnAWebAddressOpensItsText) {
