@@ -213,8 +213,12 @@ void CBody::LoadBody(std::string_view body) {
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
-    QTextCursor start(doc);
-    setTextCursor(start);
+    // The reader leaves the caret at the start. Placing it there anew would
+    // break the first paragraph into scripts at once, which its layout repeats.
+    const QTextCursor caret = textCursor();
+    if (caret.position() != 0 || caret.hasSelection())
+        setTextCursor(QTextCursor(doc));
+    verticalScrollBar()->setValue(0);
     loading = false;
 }
 

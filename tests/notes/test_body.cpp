@@ -186,6 +186,26 @@ TEST_F(BodyTest, LoadsRtfAndShowsOtherBytesAsPlainText) {
     EXPECT_EQ(QStringLiteral("Just text, {\\b not} RTF \u00e9"), body.toPlainText());
 }
 
+// Whatever was selected or scrolled to before, a loaded body shows its start with the caret there.
+TEST_F(BodyTest, LoadedBodyStartsAtTheTop) {
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    const std::string bodies[] = {"{\\rtf1 " + lines + "\\par}", lines};
+    body.show();
+    for (const std::string& loaded : bodies) {
+        body.LoadBody(lines);
+        Select(300, 500);
+        body.verticalScrollBar()->setValue(body.verticalScrollBar()->maximum());
+        ASSERT_GT(body.verticalScrollBar()->value(), 0);
+        body.LoadBody(loaded);
+        QApplication::processEvents();
+        EXPECT_FALSE(body.textCursor().hasSelection());
+        EXPECT_EQ(0, body.textCursor().position());
+        EXPECT_EQ(0, body.verticalScrollBar()->value());
+    }
+}
+
 TEST_F(BodyTest, StoredBodyKeepsItsFormatting) {
     body.LoadBody(kBoldRed);
     const std::string first = zarpine::test::DescribeDocument(*body.document());
