@@ -43,9 +43,12 @@ constexpr char kPictureFilter[] = "JPEG Files (*.jpg);;BMP Files (*.bmp)";
 constexpr qsizetype kLongestWordWrapped = 5000;
 
 // Every layout of a paragraph shapes all of it again and sets aside room for
-// its glyphs, which takes longer than breaking it into lines. A paragraph this
-// long keeps its shaped glyphs until it changes (about 40 bytes a character),
-// so the caret and painting after a layout do not shape it once more.
+// its glyphs, which takes longer than breaking it into lines; a paragraph is
+// laid out as a whole. A paragraph this long keeps its shaped glyphs until it
+// changes (some 35 bytes a character), so the caret and painting after a
+// layout do not shape it once more. A body holding one will need the scroll
+// bar: it takes the bar's room before its first layout, which would otherwise
+// be done at the full width and again when the bar appears.
 constexpr int kLongParagraph = 16384;
 
 // Whether the text holds more than `limit` characters in a row none of which ends a stretch.
@@ -180,6 +183,7 @@ CBody::CBody(IBodyOwner& bodyOwner, QWidget* parent) : QTextEdit(parent), owner(
     // Told before the layout hears of the change.
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { KeepLongParagraphsShaped(position, position + added); });
+    // A body that fits after all gives the bar's room back.
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this](const QSizeF& size) {
                 // Later, as giving the bar up lays the text out again.
