@@ -236,8 +236,6 @@ void CTrayWnd::PrepareTrayMenu() {
 void CTrayWnd::OpenTrayMenu() {
     ++trayMenuRequests;
     PrepareTrayMenu();
-    if (!menuPopups)
-        return;
     // Bottom-right corner at the cursor, unfolding up and to the left.
     const QSize size = menu->sizeHint();
     menu->popup(QCursor::pos() - QPoint(size.width(), size.height()));

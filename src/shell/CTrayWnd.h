@@ -75,10 +75,8 @@ public:
     void PrepareTrayMenu();
 
     bool modalBusy = false;
-    // Tests run the tray without the server on the program's port, and
-    // prepare the tray menu without opening it.
+    // Tests run the tray without the server on the program's port.
     void SetReceiving(bool on) { receiving = on; }
-    void SetMenuPopups(bool on) { menuPopups = on; }
     NetReceiveService* Receiver() const { return receive.get(); }
 
     // What importing a received note needs.
@@ -112,7 +110,6 @@ private:
     std::unique_ptr<CTrayMenu> menu;
     std::unique_ptr<NetReceiveService> receive;
     bool receiving = true;
-    bool menuPopups = true;
     QStringList windowTitles;
     bool ready = false;
     bool exiting = false;
