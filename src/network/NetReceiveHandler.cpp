@@ -179,7 +179,8 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
     if (gid == -1)
         gid = db.GetDefaultGroup();
 
-    const int nid = db.AddNote(uid, gid);
+    // Marked for good: its attachments name files of this computer that the sender chose.
+    const int nid = db.AddNote(uid, gid, NoteOrigin::Received);
     if (nid == -1)
         return -1;
 

@@ -35,6 +35,8 @@ public:
     // Corners grab this much of each side for diagonal sizing.
     static constexpr int kCornerGrip = 12;
     static constexpr int kIconExclamation = 205;
+    static constexpr const char* kRunReceivedText =
+        "This note came from another computer.\nDo you want to run the program '%1'?";
 
     CNote(CNotesDatabase& database, int nid, QObject* tray);
 

@@ -42,6 +42,9 @@
 namespace zarpine {
 
 enum class DbSource { Main, Foreign };
+// Where a new note comes from: a received one keeps that mark for good, and
+// its attachments are not started without asking.
+enum class NoteOrigin { Local, Received };
 
 class CNotesDatabase {
 public:
@@ -182,7 +185,10 @@ public:
     void SetNoteAttribute(int nid, std::string_view name, const FontRecord& font);
     std::string GetNoteBody(int nid, DbSource db = DbSource::Main);
     void SetNoteBody(int nid, std::string_view body);
-    int AddNote(int uid, int gid);
+    int AddNote(int uid, int gid, NoteOrigin origin = NoteOrigin::Local);
+    // Whether the note came from another computer; quiet for the notes that
+    // have no mark (every local one).
+    bool IsNoteReceived(int nid);
     bool DeleteNote(int nid);
     // deleted 1 puts the note into the recycle bin (making room first), 0 takes it out.
     void MarkNoteDeleted(int nid, int deleted);

@@ -186,8 +186,8 @@ std::string DatabaseTemplates::NewGroup(int gid) {
     return LeafElement("group", {{"gid", id}, {"gName", ""}, {"gDef", ""}});
 }
 
-std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
-                                           const std::vector<std::string>& copies) {
+std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid, const std::vector<std::string>& copies,
+                                           bool received) {
     const std::string n = Markup::FormatInt(nid);
     const std::string u = Markup::FormatInt(uid);
     const std::string g = Markup::FormatInt(gid);
@@ -257,6 +257,8 @@ std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
     element += ' ';
     for (const auto& [attribute, value] : second)
         element += Markup::AttributeText(attribute, value);
+    if (received)
+        element += Markup::AttributeText(kReceivedAttribute, "1");
     element += ">\r\n";
     element += kEmptyBody;
     element += Markup::EndLine("note");
