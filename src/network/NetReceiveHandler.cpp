@@ -7,6 +7,7 @@
 #include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
+#include "network/ReceivingServer.h"
 #include "platform/NestedLoops.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
@@ -127,7 +128,9 @@ void NetReceiveHandler::ReceiveOne(const QString& dotted, std::int32_t number) {
     if (decision == Decision::Take) {
         if (db.GetPropertyInt("beepWhen") != 0)
             tray.Beep();
-        const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);
+        // The server wrote the file; no request carries a larger one.
+        const std::vector<int> received = db.OpenForeignDatabase(
+            path, KeyRole::Transfer, FileReader::Links::Refuse, ServerLimits{}.maxRequestLength);
         const bool readAloud = db.GetPropertyInt("readWhen") != 0;
         for (const int foreignNid : received) {
             const int nid = ImportNote(foreignNid);

@@ -94,7 +94,10 @@ public:
     // Empty target: the own file, through the save file. Every file is
     // written whole beside its target and renamed over it (DurableFile).
     bool SaveNotesDatabase(const QString& target = {}, KeyRole role = KeyRole::Database);
-    std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role);
+    // links and maxBytes: as FileCipher::DecryptFileToText reads the file.
+    std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role,
+                                         FileReader::Links links = FileReader::Links::Follow,
+                                         std::int64_t maxBytes = FileCipher::kMaxDataFileBytes);
     // Whether changes have reached the own file: Edition() taken after the
     // changes; SavedSince(edition) once a save made after it has been written.
     std::uint64_t Edition() const;
