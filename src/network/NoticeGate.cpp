@@ -1,6 +1,6 @@
 #include "network/NoticeGate.h"
 
-#include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 
 #include <QMetaObject>
@@ -50,7 +50,7 @@ void NoticeGate::Closed(const QString& title) {
         // Those that come while this box is open are told in the next one.
         const QString text =
             more == 1 ? QString::fromLatin1(kOneMoreText) : QString::fromLatin1(kMoreText).arg(more);
-        UserMessages::ShowMessage(nullptr, title, QString(), text, kIconExclamation);
+        UserMessages::ShowMessage(nullptr, title, QString(), text, picture::kExclamation);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     static std::string NewUser(int uid);
     static std::string NewGroup(int gid);
     // propertyText(name) gives the current text of a property. A received
-    // note also gets kReceivedAttribute, set.
+    // note also gets attr::note::kIsReceived, set.
     template <class PropertyText>
     static std::string NewNote(int nid, int uid, int gid, PropertyText propertyText, bool received = false) {
         std::vector<std::string> copies;
@@ -48,9 +48,6 @@ public:
 
     // The empty body of a new note.
     static constexpr std::string_view kEmptyBody = "<![CDATABEGIN[\r\n]CDATAEND]!>";
-    // Marks a note that came from another computer; written after the last
-    // attribute of every other note, so readers that do not know it skip it.
-    static constexpr std::string_view kReceivedAttribute = "isReceived";
 
 private:
     static std::string NewNoteFrom(int nid, int uid, int gid, const std::vector<std::string>& copies,

@@ -2,6 +2,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/FileReader.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 
 #include <QDir>
@@ -76,29 +77,30 @@ int CauseOf(int error, const QString& path) {
 
 void ShowFileError(const char* format, int cause) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, QString(), QString::fromLatin1(format).arg(cause),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 void ShowCipherError(const char* text) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, kCipherFrame, QString::fromLatin1(text),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 void ShowNotRegularRead(const QString& path) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
                               QStringLiteral("%1 is not a regular file; it was not read.").arg(path),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 void ShowTooLarge() {
     UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
-                              QStringLiteral("The file is too large to be read."), kIconExclamation);
+                              QStringLiteral("The file is too large to be read."), picture::kExclamation);
 }
 
 void ShowDamaged() {
     UserMessages::ShowMessage(
         nullptr, kErrorTitle, QString(),
-        QStringLiteral("The file is damaged: its length is not a multiple of 32 bytes."), kIconExclamation);
+        QStringLiteral("The file is damaged: its length is not a multiple of 32 bytes."),
+        picture::kExclamation);
 }
 
 int HexValue(char c) {
@@ -243,7 +245,7 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
 void FileCipher::ShowNotRegularFile(const QString& path) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
                               QStringLiteral("%1 is not a regular file; it was not written.").arg(path),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 bool FileCipher::Admit(const FileReader& file, const QString& path, FileReader::Links links,

@@ -4,7 +4,7 @@
 #include "network/ReceivedNoteFile.h"
 #include "network/TransferClient.h"
 #include "network/TransferDocument.h"
-#include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -214,9 +214,9 @@ TEST(NoticeGate, FoldsWhatComesWhileABoxIsOpen) {
             const int failures = open < c.whileOpen.size() ? c.whileOpen[open] : 0;
             ++open;
             for (int i = 0; i < failures; ++i)
-                EXPECT_FALSE(gate.Show(QStringLiteral("Error"), QString(), first, kIconExclamation));
+                EXPECT_FALSE(gate.Show(QStringLiteral("Error"), QString(), first, picture::kExclamation));
         });
-        EXPECT_TRUE(gate.Show(QStringLiteral("Error"), QString(), first, kIconExclamation));
+        EXPECT_TRUE(gate.Show(QStringLiteral("Error"), QString(), first, picture::kExclamation));
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.Texts(), c.shown) << c.shown.size();
         for (const ScriptedMessages::Box& box : boxes.Shown())
@@ -225,13 +225,13 @@ TEST(NoticeGate, FoldsWhatComesWhileABoxIsOpen) {
         // The next failure after the boxes closed has a box of its own.
         boxes.SetWhileOpen({});
         boxes.Clear();
-        EXPECT_TRUE(gate.Show(QStringLiteral("Error"), QString(), first, kIconExclamation));
+        EXPECT_TRUE(gate.Show(QStringLiteral("Error"), QString(), first, picture::kExclamation));
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.Texts(), QStringList{first});
     }
 }
 
-TEST(ReceivingServer, ATakenPortShowsTheDocumentedMessage) {
+TEST(ReceivingServer, ATakenPortShowsTheProgramsMessage) {
     ServerFixture first;
     ScriptedMessages boxes;
     ReceivingServer second([](const TransferRequest& r, std::uint32_t) {
@@ -282,7 +282,7 @@ TEST(TransferClient, AnAnswerThatNeverComesIsATimeout) {
     TransferClient client;
     client.Start("127.0.0.1", fixture.Port());
     ASSERT_TRUE(client.WaitConnected());
-    // The peer goes away; as documented the client notices only through its time limit.
+    // The peer goes away; the client notices only through its time limit.
     fixture.server->Stop();
     TransferAnswer answer;
     EXPECT_FALSE(client.Request(VersionQuery(), answer, std::chrono::milliseconds(200)));

@@ -3,6 +3,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
 #include "storage/FileCipher.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 #include "support/UnusualFile.h"
 
@@ -37,9 +38,9 @@ protected:
     CliTest() : db(folder.Path(), folder.File("sticker.dat")) {
         EXPECT_TRUE(db.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
         const int a = db.AddNote(2, 1);
-        db.SetNoteAttribute(a, "title", "Shopping\tlist");
+        db.SetNoteAttribute(a, attr::note::kTitle, "Shopping\tlist");
         const int b = db.AddNote(1, 2);
-        db.SetNoteAttribute(b, "isDeleted", 1);
+        db.SetNoteAttribute(b, attr::note::kIsDeleted, 1);
         EXPECT_TRUE(db.SaveNotesDatabase());
         EXPECT_TRUE(db.CreateDefaultAddressBook());
     }
