@@ -223,8 +223,11 @@ TEST_F(Transfer, ReceivedNotesStopAtTheirOwnersMostNotes) {
     receiverDb->SetProperty(attr::prop::kReadWhen, 0);
     receiverDb->SetUserAttribute(builtin::kAdminUid, attr::user::kMaxNotes, 2);
     const int sent = MakeNote(); // the administrator's: it lands with the local one
-    for (int i = 0; i < 4; ++i) {
+    for (int round = 0; round < 2; ++round) {
+        // Two notes arrive together, as in a flood: the second one's notice folds into the first's.
         ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+        ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
+        ASSERT_TRUE(PumpUntil([&] { return trayWindow.received.size() == 2; }, 5000));
         DeliverReceived();
     }
     EXPECT_EQ(receiverDb->ListNotes().size(), 2u);
