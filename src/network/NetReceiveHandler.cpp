@@ -4,10 +4,13 @@
 #include "network/IReceiveTray.h"
 #include "network/NetMessages.h"
 #include "network/NoteRequestHandler.h"
+#include "network/NoticeGate.h"
 #include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
+#include "network/ReceivingServer.h"
 #include "platform/NestedLoops.h"
+#include "platform/PictureIds.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
 #include "storage/NoteCopy.h"
@@ -22,8 +25,9 @@
 
 namespace zarpine {
 
-NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow, ReceiveQuota* share)
-    : db(database), tray(trayWindow), quota(share) {
+NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow, ReceiveQuota* share,
+                                     NoticeGate* gate)
+    : db(database), tray(trayWindow), quota(share), notices(gate) {
     askUser = [this](const QString& dotted) {
         CAskForNetReceive dialog(tray.DialogOwner(), dotted);
         return ModalLoop::Exec(dialog) == QDialog::Accepted;
@@ -91,7 +95,9 @@ void NetReceiveHandler::ReceiveOne(const QString& dotted, std::int32_t number) {
     if (decision == Decision::Take) {
         if (db.GetPropertyInt(attr::prop::kBeepWhen) != 0)
             tray.Beep();
-        const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);
+        // The server wrote the file; no request carries a larger one.
+        const std::vector<int> received = db.OpenForeignDatabase(
+            path, KeyRole::Transfer, FileReader::Links::Refuse, ServerLimits{}.maxRequestLength);
         const bool readAloud = db.GetPropertyInt(attr::prop::kReadWhen) != 0;
         for (const int foreignNid : received) {
             const int nid = ImportNote(foreignNid);
@@ -143,7 +149,17 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
     if (gid == -1)
         gid = db.GetDefaultGroup();
 
-    const int nid = db.AddNote(uid, gid);
+    // A received note counts against its owner's notes as one the user makes:
+    // a flood of notes, however slow, ends there instead of growing the program
+    // by a note window each.
+    if (db.CountUserNotes(uid) >= db.GetUserAttributeInt(uid, attr::user::kMaxNotes)) {
+        if (notices)
+            notices->Show(QStringLiteral("Warning"), QString(), QString::fromLatin1(kOwnerFullText),
+                          picture::kExclamation);
+        return -1;
+    }
+    // Marked for good: its attachments name files of this computer that the sender chose.
+    const int nid = db.AddNote(uid, gid, NoteOrigin::Received);
     if (nid == -1)
         return -1;
 

@@ -13,6 +13,7 @@ namespace zarpine {
 
 class CNotesDatabase;
 class IReceiveTray;
+class NoticeGate;
 class ReceiveQuota;
 
 // The tray window's side of a received note (tray::kMsgNoteReceived): asks the user
@@ -27,7 +28,9 @@ public:
     using Ask = std::function<bool(const QString& dottedAddress)>;
 
     // quota: the share of each received file, given back when the file is gone.
-    NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray, ReceiveQuota* quota = nullptr);
+    // notices: where a note that was not kept is told (folded when many are).
+    NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray, ReceiveQuota* quota = nullptr,
+                      NoticeGate* notices = nullptr);
     ~NetReceiveHandler();
     NetReceiveHandler(const NetReceiveHandler&) = delete;
     NetReceiveHandler& operator=(const NetReceiveHandler&) = delete;
@@ -46,6 +49,9 @@ public:
     static constexpr int kReceiveTrusted = 1;
     static constexpr int kReceiveAsk = 2;
     static constexpr int kReceiveBlock = 3;
+
+    static constexpr const char* kOwnerFullText =
+        "A received note was not kept: its owner already has the most notes allowed.";
 
 private:
     // A received file whose notes are in memory but not yet in a saved database.
@@ -77,6 +83,7 @@ private:
     CNotesDatabase& db;
     IReceiveTray& tray;
     ReceiveQuota* quota;
+    NoticeGate* notices;
     Ask askUser;
     std::vector<Unsaved> unsaved;
     std::deque<Arrival> arrivals;

@@ -6,6 +6,7 @@
 #include "platform/UserMessages.h"
 #include "shell/BackupFileDialog.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/FileCipher.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -78,6 +79,16 @@ DatabaseRecovery::Target DatabaseRecovery::AddressBookTarget() const {
         QStringLiteral("Your address book has been restored from %1")};
 }
 
+bool DatabaseRecovery::LoadDatabases(const QString& notesDbPath, const QString& addressBookPath,
+                                     bool versionChanged) {
+    if (versionChanged)
+        return db.CreateDefaultNotesDatabase(notesDbPath) && db.CreateDefaultAddressBook(addressBookPath);
+    // The save file is the fall-back, then a backup or a new database.
+    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true) && !RecoverNotesDatabase(notesDbPath))
+        return false;
+    return db.LoadAddressBook() || RecoverAddressBook();
+}
+
 bool DatabaseRecovery::RecoverNotesDatabase(const QString& path) {
     return Recover(NotesTarget(path));
 }
@@ -138,10 +149,12 @@ QString DatabaseRecovery::ChooseBackup() {
     return chosen;
 }
 
-void DatabaseRecovery::PutInPlace(const QString& backup, const QString& path) {
-    // A complete copy replaces the file in one rename: a failed copy leaves it as it was.
-    if (!SameFile(backup, path))
-        DurableFile::Copy(backup, path);
+bool DatabaseRecovery::PutInPlace(const QString& backup, const QString& path) {
+    if (SameFile(backup, path))
+        return true;
+    // What no load would take (a pipe, a device, an oversized file) is not copied
+    // over the file; a complete copy replaces it in one rename.
+    return FileCipher::CheckDataFile(backup) && DurableFile::Copy(backup, path);
 }
 
 bool DatabaseRecovery::Restore(const Target& target, const QString& fileName) {
@@ -153,14 +166,14 @@ bool DatabaseRecovery::Restore(const Target& target, const QString& fileName) {
             target.askKeepCopy.arg(fileName)) &&
         DurableFile::Exists(target.path) && !KeepDamagedCopy(target))
         return false; // the file the user asked to keep is not overwritten
-    PutInPlace(chosen, target.path);
-    while (!target.load()) {
+    bool placed = PutInPlace(chosen, target.path);
+    while (!placed || !target.load()) {
         if (!Ask(kError, QString(), target.askAnotherBackup))
             return false;
         const QString another = ChooseBackup();
         if (!another.isEmpty()) {
             chosen = another;
-            PutInPlace(chosen, target.path);
+            placed = PutInPlace(chosen, target.path);
         }
     }
     UserMessages::ShowMessage(owner, QStringLiteral("Confirmation"), QString(), target.restored.arg(chosen),

@@ -21,6 +21,9 @@ public:
     // modalBusy is the tray window's flag, set while a restore asks the user.
     DatabaseRecovery(CNotesDatabase& db, QString programVersion, bool& modalBusy, QWidget* owner = nullptr);
 
+    // Start-up's load of both databases: new ones after a version change,
+    // otherwise the files, the save file, then recovery. False: stop.
+    bool LoadDatabases(const QString& notesDbPath, const QString& addressBookPath, bool versionChanged);
     // True: start-up goes on; false: stop.
     bool RecoverNotesDatabase(const QString& path);
     bool RecoverAddressBook();
@@ -51,8 +54,9 @@ private:
     bool KeepDamagedCopy(const Target& target);
     // The dialog, with ".dat" added to a name without it; empty on Cancel.
     QString ChooseBackup();
-    // Replaces the database file by a copy of the backup (nothing when they are one file).
-    void PutInPlace(const QString& backup, const QString& path);
+    // Replaces the database file by a copy of the backup (nothing when they are one file);
+    // false, with its message, when the backup is not a file a load could take.
+    bool PutInPlace(const QString& backup, const QString& path);
     bool Ask(const QString& title, const QString& frame, const QString& text);
 
     CNotesDatabase& db;
