@@ -76,7 +76,7 @@ protected:
     Transfer()
         : senderDb(MakeDatabase(folder.File(QStringLiteral("sender")))),
           receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))),
-          handler(*receiverDb, tray, &quota, &notices), trayWindow(tray::kMsgNoteReceived) {
+          handler(*receiverDb, tray, &quota), trayWindow(tray::kMsgNoteReceived) {
         trayWindow.received.clear();
         NoteRequestHandler::Setup setup;
         setup.findUser = [this](std::string_view login, std::string_view password) {
