@@ -115,15 +115,37 @@ exit_from_tray() {
   return 1
 }
 
+# edit_database SED_SCRIPT...: rewrites the stopped program's notes database
+# through its plain markup.
+edit_database() {
+  local script=() e
+  for e in "$@"; do script+=(-e "$e"); done
+  database_text | sed "${script[@]}" > "$E2E_WORK/plain.txt"
+  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not edit the database"
+}
+
+# A markup value: value NAME VALUE gives the sed substitution that sets it.
+value() {
+  echo "s/ $1=|<|<|<|<|<[-0-9]*>/ $1=|<|<|<|<|<$2>/g"
+}
+
+# Stacking position (bottom to top) of a window among the managed ones; -1 when absent.
+stack_index() {
+  local i=0 w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    [ $((w)) -eq "$1" ] && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+  echo -1
+}
+
 # send_from_another_computer PORT: a fresh program set to receive every note
 # without a question on that port (a port of our own above 1024) is started
 # and gets one note; the program keeps running ($pid).
 send_from_another_computer() {
   start
   end_program
-  database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
-    -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$1>/" > "$E2E_WORK/plain.txt"
-  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
+  edit_database "$(value receiveNotesMode 0)" "$(value Port "$1")"
   start
   wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$1 '" || fail "the program does not listen on $1"
   "$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$1" || fail "the sender was refused"
