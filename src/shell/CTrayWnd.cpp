@@ -16,6 +16,7 @@
 #include "shell/CTrayMenu.h"
 #include "shell/DatabaseRecovery.h"
 #include "shell/NoteArrangement.h"
+#include "shell/RaisedNotes.h"
 #include "shell/RandomNoteColors.h"
 #include "shell/TrayCommands.h"
 #include "shell/TrayMessages.h"
@@ -178,19 +179,15 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         CSend dialog(&note, db, note.nid, note.Body()->toPlainText());
         ModalLoop::Exec(dialog);
     });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        // The notes lifted by "Show All Notes" go back to their levels once
-        // the user activates another program's window.
-        if (state != Qt::ApplicationActive && raisedFlag) {
-            for (const auto& thread : noteThreads) {
-                CNote* note = thread->Note();
-                if (note->priority != 2)
-                    note->ApplyPriorityLevel();
-                note->raised = note->raisedClicked = false;
-            }
-            raisedFlag = false;
-        }
-    });
+    raisedNotes = new RaisedNotes(
+        Services::Desktop(),
+        [this] {
+            std::vector<CNote*> notes;
+            for (const auto& thread : noteThreads)
+                notes.push_back(thread->Note());
+            return notes;
+        },
+        this);
 }
 
 CTrayWnd::~CTrayWnd() {
@@ -610,7 +607,8 @@ void CTrayWnd::ShowAllNotes() {
             note->ShowNote(true);
         SendMessage(note, notecmd::kTopMost);
     }
-    raisedFlag = true;
+    raisedNotes->Raise();
+    raisedNotes->TakeActivation();
     RefreshTrayIcon();
 }
 
@@ -655,7 +653,7 @@ void CTrayWnd::PlaceNotes(const std::vector<QRect>& places, bool titleOnly) {
             note->ShowNote(true);
         SendMessage(note, titleOnly ? notecmd::kTitleOnlyAtPlace : notecmd::kRestoreGeometry);
     }
-    raisedFlag = true;
+    raisedNotes->Raise();
     RefreshTrayIcon();
 }
 

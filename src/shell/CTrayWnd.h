@@ -21,6 +21,7 @@ class CThread;
 class CTrayMenu;
 class IRegistry;
 class NetReceiveService;
+class RaisedNotes;
 
 // The hidden tray window: owner of the tray icon and menu, the note
 // registry and the main thread's timers. It is never shown.
@@ -65,6 +66,7 @@ public:
     // How often the tray menu was asked for (a click or a second start).
     int TrayMenuRequests() const { return trayMenuRequests; }
     CTrayMenu* Menu() const { return menu.get(); }
+    RaisedNotes* Raised() const { return raisedNotes; }
     QStringList WindowTitles() const { return windowTitles; }
     // Prepares the tray menu's entries as opening it does.
     void PrepareTrayMenu();
@@ -118,7 +120,7 @@ private:
     QString trayTip;
     bool ready = false;
     bool exiting = false;
-    bool raisedFlag = false;
+    RaisedNotes* raisedNotes = nullptr;
     bool hiddenIcon = false;
     int securityLevel = 0;
     int trayMenuRequests = 0;

@@ -101,13 +101,21 @@ new_note() {
   return 1
 }
 
+# tray_menu [KEY...]: opens the tray menu at the tray icon ($tx $ty) and
+# walks it with the keyboard.
+tray_menu() {
+  xdotool mousemove "$tx" "$ty" click 3
+  sleep 1
+  [ $# -eq 0 ] || xdotool key --delay 150 "$@"
+  sleep 0.5
+}
+
 # "Exit", the last entry of the tray menu at ($tx $ty); the first menu is
 # kept as a screenshot when a name is given. Fails when the program stays.
 exit_from_tray() {
   local attempt
   for attempt in 1 2 3; do
-    xdotool mousemove "$tx" "$ty" click 3
-    sleep 1
+    tray_menu
     [ "$attempt" = 1 ] && [ -n "${1:-}" ] && screenshot "$1"
     xdotool key Up Return
     wait_until 10 bash -c "! kill -0 $pid" && return 0
