@@ -67,6 +67,8 @@ protected:
 TEST_F(TrayTest, MenuWithoutNotes) {
     tray->PrepareTrayMenu();
     EXPECT_TRUE(tray->Menu()->GotoPopup()->actions().isEmpty());
+    // An empty popup is not offered: once shown empty it would never open again.
+    EXPECT_FALSE(tray->Menu()->GotoPopup()->menuAction()->isEnabled());
     EXPECT_EQ(Texts(tray->Menu()->ShowHidePopup()),
               (QStringList{QStringLiteral("Show all\t"), QStringLiteral("Hide all\t")}));
     EXPECT_EQ(tray->Menu()->ItemOf(310)->text, QStringLiteral("Exit   -   "));
@@ -89,6 +91,7 @@ TEST_F(TrayTest, NewNotesAreSavedShownAndListed) {
 
     tray->PrepareTrayMenu();
     EXPECT_EQ(tray->Menu()->GotoPopup()->actions().size(), 2);
+    EXPECT_TRUE(tray->Menu()->GotoPopup()->menuAction()->isEnabled());
     const QStringList showHide = Texts(tray->Menu()->ShowHidePopup());
     ASSERT_EQ(showHide.size(), 5);
     EXPECT_EQ(showHide[2], QStringLiteral("-"));
@@ -342,3 +345,4 @@ TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
     };
     EXPECT_TRUE(QTest::qWaitFor(saved, 10000));
 }
+
