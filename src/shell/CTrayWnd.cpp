@@ -13,8 +13,10 @@
 #include "platform/Tone.h"
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CTrayMenu.h"
 #include "shell/DatabaseRecovery.h"
+#include "shell/HelpFile.h"
 #include "shell/NoteArrangement.h"
 #include "shell/RaisedNotes.h"
 #include "shell/RandomNoteColors.h"
@@ -363,7 +365,7 @@ void CTrayWnd::PrepareTrayMenu() {
     // Entries whose features have not arrived yet stay visible but disabled.
     for (int id : {cmd::kAdministrativeTools, cmd::kDefaultSettings, cmd::kNewNoteInGroup, cmd::kSearch,
                    cmd::kRecycleBin, cmd::kDeleteNotes, cmd::kImport, cmd::kExport, cmd::kNotesGroups,
-                   cmd::kAddressBook, cmd::kAbout, cmd::kCheckVersion}) {
+                   cmd::kAddressBook, cmd::kCheckVersion}) {
         if (QAction* action = menu->Action(id))
             action->setEnabled(false);
     }
@@ -427,10 +429,13 @@ void CTrayWnd::OnCommand(int id) {
     case cmd::kSaveAll:
         SaveAll();
         break;
+    case cmd::kAbout:
+        modalBusy = true;
+        CAboutDlg::Show(this);
+        modalBusy = false;
+        break;
     case cmd::kHelp:
-        Services::ShellOpen().OpenDocument(folder.dataFolder.isEmpty() ? QString()
-                                                                       : QApplication::applicationDirPath() +
-                                                                             QStringLiteral("/zarpine.chm"));
+        HelpFile::Open(this);
         break;
     case cmd::kExit:
         ExitProgram();

@@ -5,9 +5,13 @@
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/RecordingShellOpen.h"
 #include "platform/ScriptedMessages.h"
+#include "platform/Services.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CTrayMenu.h"
 #include "shell/NoteArrangement.h"
+#include "shell/TrayCommands.h"
 #include "shell/TrayMenuStyle.h"
 #include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
@@ -18,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
@@ -346,3 +351,34 @@ TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
     EXPECT_TRUE(QTest::qWaitFor(saved, 10000));
 }
 
+TEST_F(TrayTest, AboutShowsTheProgramsNameAndVersion) {
+    tray->PrepareTrayMenu();
+    ASSERT_TRUE(tray->Menu()->Action(cmd::kAbout)->isEnabled());
+    QString product;
+    QString version;
+    bool busyWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            product = box->ProductText();
+            version = box->VersionText();
+            busyWhileOpen = tray->modalBusy;
+            box->accept();
+        }
+    });
+    tray->OnCommand(cmd::kAbout);
+    EXPECT_EQ(product, QStringLiteral("Zarpine"));
+    EXPECT_EQ(version, QStringLiteral("version 9.3"));
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(tray->modalBusy);
+}
+
+TEST_F(TrayTest, HelpOpensTheManualThatIsInstalled) {
+    RecordingShellOpen shell;
+    IShellOpen* previous = Services::SetShellOpen(&shell);
+    tray->OnCommand(cmd::kHelp);
+    Services::SetShellOpen(previous);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(shell.opened[0]).isFile()) << shell.opened[0].toStdString();
+    EXPECT_TRUE(shell.opened[0].endsWith(QStringLiteral("/zarpine.html")));
+    EXPECT_TRUE(boxes.Shown().isEmpty());
+}
