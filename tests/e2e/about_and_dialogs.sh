@@ -3,9 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-start
-wait_until 10 tray_icon_center || fail "no tray icon"
-read -r tx ty < <(tray_icon_center)
+start_with_tray
 new_note 1 || fail "no note after a double click"
 note=$(note_windows | head -n1)
 xdotool windowmove "$note" 300 200

@@ -6,17 +6,13 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-start
-wait_until 10 tray_icon_center || fail "no tray icon"
-read -r tx ty < <(tray_icon_center)
+start_with_tray
 for n in 1 2 3; do new_note "$n" || fail "no note $n"; done
 end_program
 edit_database "$(value priority 0)"
 
-start
+start_with_tray
 wait_until 10 has_notes 3 || fail "the notes did not come back"
-wait_until 10 tray_icon_center || fail "no tray icon"
-read -r tx ty < <(tray_icon_center)
 # Another program's window, in the middle of the screen.
 xmessage -center "another program" &
 other=$!

@@ -3,9 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-start
-wait_until 10 tray_icon_center || fail "no tray icon"
-read -r tx ty < <(tray_icon_center)
+start_with_tray
 new_note 1 || fail "no note after a double click"
 end_program
 
@@ -13,15 +11,13 @@ end_program
 # a double click on the tray then ends in "User identification failed.".
 edit_database "$(value priority 2)" "$(value xPos 40)" "$(value yPos 40)" \
   "$(value width 940)" "$(value height 640)" "$(value security 1)"
-start
+start_with_tray
 wait_until 10 has_notes 1 || fail "the note did not come back"
 note=$(note_windows | head -n1)
 states() { xprop -id "$1" _NET_WM_STATE; }
 wait_until 5 bash -c "xprop -id $note _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
   fail "the High note is not above: $(states "$note")"
 
-wait_until 10 tray_icon_center || fail "no tray icon"
-read -r tx ty < <(tray_icon_center)
 xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
 wait_until 10 xdotool search --onlyvisible --name '^Warning$' || fail "no box"
 box=$(xdotool search --onlyvisible --name '^Warning$' | head -n1)

@@ -3,9 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-start
-wait_until 10 tray_icon_center || fail "no tray icon"
-read -r tx ty < <(tray_icon_center)
+start_with_tray
 
 # The program's windows on screen: tray icon, notes, the menu and its submenus.
 shown_windows() { xdotool search --onlyvisible --classname zarpine 2>/dev/null | wc -l; }

@@ -71,6 +71,13 @@ start() {
   kill -0 "$pid" 2>/dev/null || fail "the program ended at start"
 }
 
+# start, then waits for the tray icon and puts its centre in $tx $ty.
+start_with_tray() {
+  start
+  wait_until 10 tray_icon_center || fail "no tray icon"
+  read -r tx ty < <(tray_icon_center)
+}
+
 # The markup of the notes database, through the maintenance command.
 database_text() {
   "$ZARPINE_CLI" decrypt "$DATA/sticker.dat"
