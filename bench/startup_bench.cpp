@@ -5,6 +5,7 @@
 #include "platform/ScriptedMessages.h"
 #include "shell/CTrayWnd.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,8 +41,8 @@ void MakeDataFolder(const QString& dataHome, int count) {
     db.CreateDefaultAddressBook(folder + QStringLiteral("/addrbook.dat"));
     for (int i = 0; i < count; ++i) {
         const int nid = db.AddNote(2, db.GetDefaultGroup());
-        db.SetNoteAttribute(nid, "xPos", 10 + i % 500);
-        db.SetNoteAttribute(nid, "yPos", 10 + i % 300);
+        db.SetNoteAttribute(nid, attr::note::kXPos, 10 + i % 500);
+        db.SetNoteAttribute(nid, attr::note::kYPos, 10 + i % 300);
         db.SetNoteBody(nid, Body(i));
     }
     db.SaveNotesDatabase();

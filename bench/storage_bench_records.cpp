@@ -3,6 +3,7 @@
 // with the number of notes.
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/RecordNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ std::unique_ptr<Database> MakeDatabase(int notes) {
     const std::string body = RtfBody();
     for (int i = 0; i < notes; ++i) {
         const int nid = d->db->AddNote(2, 1);
-        d->db->SetNoteAttribute(nid, "title", "Note " + std::to_string(nid));
+        d->db->SetNoteAttribute(nid, attr::note::kTitle, "Note " + std::to_string(nid));
         d->db->SetNoteBody(nid, body);
     }
     return d;
@@ -55,7 +56,7 @@ void BM_GetNoteAttribute(benchmark::State& state) {
     std::mt19937 rng(7);
     for (auto _ : state) {
         const int nid = static_cast<int>(rng() % static_cast<unsigned>(notes)) + 1;
-        benchmark::DoNotOptimize(d->db->GetNoteAttribute(nid, "title"));
+        benchmark::DoNotOptimize(d->db->GetNoteAttribute(nid, attr::note::kTitle));
     }
 }
 BENCHMARK(BM_GetNoteAttribute)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -68,8 +69,8 @@ void BM_GetNoteAttributeDuringLoginFlood(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));
     auto d = MakeDatabase(notes);
     const int uid = d->db->AddUser();
-    d->db->SetUserAttribute(uid, "login", "peer");
-    d->db->SetUserAttribute(uid, "pass", "the right one");
+    d->db->SetUserAttribute(uid, attr::user::kLogin, "peer");
+    d->db->SetUserAttribute(uid, attr::user::kPass, "the right one");
     std::atomic<bool> stop{false};
     std::atomic<long> checks{0};
     std::vector<std::thread> flood;
@@ -88,7 +89,7 @@ void BM_GetNoteAttributeDuringLoginFlood(benchmark::State& state) {
     for (auto _ : state) {
         const int nid = static_cast<int>(rng() % static_cast<unsigned>(notes)) + 1;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(d->db->GetNoteAttribute(nid, "title"));
+        benchmark::DoNotOptimize(d->db->GetNoteAttribute(nid, attr::note::kTitle));
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
@@ -111,7 +112,7 @@ void BM_SetNoteAttribute(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const int nid = static_cast<int>(rng() % static_cast<unsigned>(notes)) + 1;
-        d->db->SetNoteAttribute(nid, "xPos", ++i);
+        d->db->SetNoteAttribute(nid, attr::note::kXPos, ++i);
     }
 }
 BENCHMARK(BM_SetNoteAttribute)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

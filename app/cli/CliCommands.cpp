@@ -3,6 +3,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseText.h"
 #include "storage/FileCipher.h"
+#include "storage/RecordNames.h"
 
 #include <QFile>
 
@@ -153,12 +154,12 @@ int CliCommands::Notes(const CliOptions& options, std::ostream& out, std::ostrea
     }
     // Foreign reads are quiet: a note of a deleted user shows "0" as its owner.
     for (int nid : db.ListAllNotes(DbSource::Foreign)) {
-        const int uid = db.GetNoteAttributeInt(nid, "uid", DbSource::Foreign);
-        const int gid = db.GetNoteAttributeInt(nid, "gid", DbSource::Foreign);
-        out << nid << '\t' << OneLine(db.GetUserAttribute(uid, "login", DbSource::Foreign)) << '\t'
-            << OneLine(db.GetGroupAttribute(gid, "gName", DbSource::Foreign)) << '\t'
-            << OneLine(db.GetNoteAttribute(nid, "isDeleted", DbSource::Foreign)) << '\t'
-            << OneLine(db.GetNoteAttribute(nid, "title", DbSource::Foreign)) << '\n';
+        const int uid = db.GetNoteAttributeInt(nid, attr::note::kUid, DbSource::Foreign);
+        const int gid = db.GetNoteAttributeInt(nid, attr::note::kGid, DbSource::Foreign);
+        out << nid << '\t' << OneLine(db.GetUserAttribute(uid, attr::user::kLogin, DbSource::Foreign)) << '\t'
+            << OneLine(db.GetGroupAttribute(gid, attr::group::kGName, DbSource::Foreign)) << '\t'
+            << OneLine(db.GetNoteAttribute(nid, attr::note::kIsDeleted, DbSource::Foreign)) << '\t'
+            << OneLine(db.GetNoteAttribute(nid, attr::note::kTitle, DbSource::Foreign)) << '\n';
     }
     return kExitOk;
 }

@@ -1,5 +1,6 @@
 #include "network/CAskForNetReceive.h"
 
+#include "platform/PictureIds.h"
 #include "resources/Resources.h"
 
 #include <QGroupBox>
@@ -13,7 +14,7 @@ namespace zarpine {
 CAskForNetReceive::CAskForNetReceive(QWidget* owner, const QString& dottedAddress) : QDialog(owner) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("Warning"));
-    setWindowIcon(Resources::Icon(kWindowIcon));
+    setWindowIcon(Resources::Icon(picture::kWindow));
 
     auto* frame = new QGroupBox(QStringLiteral("Do you want to receive note"), this);
     text = new QPlainTextEdit(frame);

@@ -14,7 +14,6 @@ public:
     static constexpr int kDialogId = 653;
     static constexpr int kIdYes = 1;
     static constexpr int kIdNo = 2;
-    static constexpr int kWindowIcon = 199;
 
     CAskForNetReceive(QWidget* owner, const QString& dottedAddress);
 

@@ -2,8 +2,10 @@
 
 #include "network/NetMessages.h"
 #include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -145,13 +147,13 @@ bool CSend::ByName() const {
 }
 
 void CSend::Restore() {
-    (db.GetPropertyInt("lastVia") == 0 ? viaMail : viaNet)->setChecked(true);
-    (db.GetPropertyInt("lastIPorPC") == 1 ? byName : byIp)->setChecked(true);
-    const std::uint32_t address = ReadAddress(db.GetProperty("lastIP"));
+    (db.GetPropertyInt(attr::prop::kLastVia) == 0 ? viaMail : viaNet)->setChecked(true);
+    (db.GetPropertyInt(attr::prop::kLastIPorPC) == 1 ? byName : byIp)->setChecked(true);
+    const std::uint32_t address = ReadAddress(db.GetProperty(attr::prop::kLastIP));
     ip->setText(address == 0 ? QString() : NoteSender::Dotted(address));
-    name->setText(QString::fromStdString(db.GetProperty("lastPC")));
-    port->setText(QString::number(db.GetPropertyInt("lastPort")));
-    email->setText(QString::fromStdString(db.GetProperty("lastEmail")));
+    name->setText(QString::fromStdString(db.GetProperty(attr::prop::kLastPC)));
+    port->setText(QString::number(db.GetPropertyInt(attr::prop::kLastPort)));
+    email->setText(QString::fromStdString(db.GetProperty(attr::prop::kLastEmail)));
     UpdateControls();
 }
 
@@ -168,13 +170,13 @@ void CSend::UpdateControls() {
 void CSend::StoreLastSend() {
     std::uint32_t address = 0;
     NoteSender::ParseDotted(ip->text(), address);
-    db.SetProperty("lastVia", ViaNet() ? 1 : 0);
-    db.SetProperty("lastIPorPC", ByName() ? 1 : 0);
+    db.SetProperty(attr::prop::kLastVia, ViaNet() ? 1 : 0);
+    db.SetProperty(attr::prop::kLastIPorPC, ByName() ? 1 : 0);
     // Written as the signed integer every number of the database is.
-    db.SetProperty("lastIP", static_cast<int>(static_cast<std::int32_t>(address)));
-    db.SetProperty("lastPC", name->text().toStdString());
-    db.SetProperty("lastPort", port->text().toInt());
-    db.SetProperty("lastEmail", email->text().toStdString());
+    db.SetProperty(attr::prop::kLastIP, static_cast<int>(static_cast<std::int32_t>(address)));
+    db.SetProperty(attr::prop::kLastPC, name->text().toStdString());
+    db.SetProperty(attr::prop::kLastPort, port->text().toInt());
+    db.SetProperty(attr::prop::kLastEmail, email->text().toStdString());
 }
 
 void CSend::OnSend() {
@@ -229,7 +231,7 @@ void CSend::OnTransferred(NoteSender::Result result, const QString& computer) {
     accept();
     if (result == NoteSender::Result::ConnectFailed)
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(NoteSender::kCannotConnectText), kIconExclamation);
+                                  QString::fromLatin1(NoteSender::kCannotConnectText), picture::kExclamation);
 }
 
 } // namespace zarpine

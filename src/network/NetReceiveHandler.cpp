@@ -10,6 +10,9 @@
 #include "platform/NestedLoops.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
+#include "storage/NoteCopy.h"
+#include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
@@ -18,45 +21,6 @@
 #include <string_view>
 
 namespace zarpine {
-
-namespace {
-
-constexpr int kGuestUid = 2;
-constexpr int kAllAttachments = 5;
-
-// Taken over as they are.
-constexpr std::string_view kCopied[] = {"titleFontType",
-                                        "titleFontColor",
-                                        "titleBackColor",
-                                        "bodyFontType",
-                                        "bodyFontColor",
-                                        "bodyBackColor",
-                                        "alpha",
-                                        "priority",
-                                        "isBody",
-                                        "isEdit",
-                                        "isTrans",
-                                        "isAttachPanel",
-                                        "title",
-                                        "time",
-                                        "isReminder",
-                                        "remindTime",
-                                        "remindTime1",
-                                        "remindTime2",
-                                        "remindRepeat",
-                                        "remindRepeatTimes",
-                                        "remindRepeatInterval",
-                                        "remindRepeatInterval2",
-                                        "remindFlashTimes",
-                                        "remindFlashInterval",
-                                        "schedule",
-                                        "repeatEach",
-                                        "expireTime",
-                                        "isPassNote"};
-// Taken over only for a password note.
-constexpr std::string_view kPasswordNote[] = {"login", "password", "isPassLocked"};
-
-} // namespace
 
 NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow, ReceiveQuota* share)
     : db(database), tray(trayWindow), quota(share) {
@@ -71,7 +35,7 @@ NetReceiveHandler::~NetReceiveHandler() {
 }
 
 NetReceiveHandler::Decision NetReceiveHandler::Accept(const QString& dotted) {
-    switch (db.GetPropertyInt("receiveNotesMode")) {
+    switch (db.GetPropertyInt(attr::prop::kReceiveNotesMode)) {
     case kReceiveAll:
     case kReceiveTrusted:
         return Decision::Take;
@@ -125,10 +89,10 @@ void NetReceiveHandler::ReceiveOne(const QString& dotted, std::int32_t number) {
     if (decision == Decision::Undecided)
         return;
     if (decision == Decision::Take) {
-        if (db.GetPropertyInt("beepWhen") != 0)
+        if (db.GetPropertyInt(attr::prop::kBeepWhen) != 0)
             tray.Beep();
         const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);
-        const bool readAloud = db.GetPropertyInt("readWhen") != 0;
+        const bool readAloud = db.GetPropertyInt(attr::prop::kReadWhen) != 0;
         for (const int foreignNid : received) {
             const int nid = ImportNote(foreignNid);
             if (nid == -1)
@@ -170,12 +134,12 @@ void NetReceiveHandler::RemoveSaved() {
 int NetReceiveHandler::ImportNote(int foreignNid) {
     const DbSource foreign = DbSource::Foreign;
     // Owner and group are matched by name; the document knows only admin and guest.
-    const int foreignUid = db.GetNoteAttributeInt(foreignNid, "uid", foreign);
-    int uid = db.GetUserID(db.GetUserAttribute(foreignUid, "login", foreign));
+    const int foreignUid = db.GetNoteAttributeInt(foreignNid, attr::note::kUid, foreign);
+    int uid = db.GetUserID(db.GetUserAttribute(foreignUid, attr::user::kLogin, foreign));
     if (uid == -1)
-        uid = kGuestUid;
-    const int foreignGid = db.GetNoteAttributeInt(foreignNid, "gid", foreign);
-    int gid = db.FindGroupByName(db.GetGroupAttribute(foreignGid, "gName", foreign));
+        uid = builtin::kGuestUid;
+    const int foreignGid = db.GetNoteAttributeInt(foreignNid, attr::note::kGid, foreign);
+    int gid = db.FindGroupByName(db.GetGroupAttribute(foreignGid, attr::group::kGName, foreign));
     if (gid == -1)
         gid = db.GetDefaultGroup();
 
@@ -185,21 +149,15 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
 
     const QRect placed =
         ReceivedNoteMapping::FitGeometry(StoredGeometry::Read(db, foreignNid, foreign), tray.DesktopArea());
-    db.SetNoteAttribute(nid, "xPos", placed.x());
-    db.SetNoteAttribute(nid, "yPos", placed.y());
-    db.SetNoteAttribute(nid, "width", placed.width());
-    db.SetNoteAttribute(nid, "height", placed.height());
-    db.SetNoteAttribute(nid, "border",
-                        ReceivedNoteMapping::FitBorder(db.GetNoteAttributeInt(foreignNid, "border", foreign),
-                                                       db.GetPropertyInt("border")));
-    for (const std::string_view name : kCopied)
-        db.SetNoteAttribute(nid, name, db.GetNoteAttribute(foreignNid, name, foreign));
-    if (db.GetNoteAttributeInt(foreignNid, "isPassNote", foreign) != 0)
-        for (const std::string_view name : kPasswordNote)
-            db.SetNoteAttribute(nid, name, db.GetNoteAttribute(foreignNid, name, foreign));
+    StoredGeometry::Write(db, nid, placed);
     db.SetNoteAttribute(
-        nid, "remindAction",
-        ReceivedNoteMapping::FilterRemindAction(db.GetNoteAttributeInt(foreignNid, "remindAction", foreign)));
+        nid, attr::note::kBorder,
+        ReceivedNoteMapping::FitBorder(db.GetNoteAttributeInt(foreignNid, attr::note::kBorder, foreign),
+                                       db.GetPropertyInt(attr::prop::kBorder)));
+    NoteCopy::CopyAttributes(db, foreignNid, foreign, nid, NoteCopy::Kind::Received);
+    db.SetNoteAttribute(nid, attr::note::kRemindAction,
+                        ReceivedNoteMapping::FilterRemindAction(
+                            db.GetNoteAttributeInt(foreignNid, attr::note::kRemindAction, foreign)));
 
     // The body as read ends with the line break that writing a body adds;
     // without it the body does not grow by a line at every hop.
@@ -208,9 +166,7 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
         body.resize(body.size() - 2);
     db.SetNoteBody(nid, body);
 
-    for (const int fid : db.GetNoteAttachedFiles(foreignNid, kAllAttachments, foreign))
-        db.AttachFileToNote(nid, db.GetNoteAttachedFiletype(foreignNid, fid, foreign),
-                            db.GetNoteAttachedFilename(foreignNid, fid, foreign));
+    NoteCopy::CopyAttachments(db, foreignNid, foreign, nid);
     return nid;
 }
 

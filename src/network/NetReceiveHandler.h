@@ -15,7 +15,7 @@ class CNotesDatabase;
 class IReceiveTray;
 class ReceiveQuota;
 
-// The tray window's side of a received note (message 10011): asks the user
+// The tray window's side of a received note (tray::kMsgNoteReceived): asks the user
 // when so configured, imports every note of the received file as a new
 // local note, opens it, saves the database and only then removes the
 // temporary file, so a note answered "taken" survives a crash. Files that a
@@ -32,7 +32,7 @@ public:
     NetReceiveHandler(const NetReceiveHandler&) = delete;
     NetReceiveHandler& operator=(const NetReceiveHandler&) = delete;
 
-    // The handler of message 10011: wParam the sender's IPv4 address (host
+    // The handler of tray::kMsgNoteReceived: wParam the sender's IPv4 address (host
     // byte order), lParam the receive number.
     LResult OnNoteReceived(WParam wParam, LParam lParam);
     // Start-up, before the server listens: imports the notes whose files an

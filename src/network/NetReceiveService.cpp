@@ -2,8 +2,10 @@
 
 #include "network/NetMessages.h"
 #include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 
 namespace zarpine {
 
@@ -36,18 +38,20 @@ NetReceiveService::~NetReceiveService() {
 }
 
 bool NetReceiveService::StartFromSettings(const std::string& address) {
-    if (db.GetPropertyInt("receiveNotesMode") >= NetReceiveHandler::kReceiveBlock)
+    if (db.GetPropertyInt(attr::prop::kReceiveNotesMode) >= NetReceiveHandler::kReceiveBlock)
         return false;
-    const int port = db.GetPropertyInt("Port");
+    const int port = db.GetPropertyInt(attr::prop::kPort);
     bool started = false;
     if (port < 1 || port > 65535)
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(ReceivingServer::kBindFailedText), kIconExclamation);
+                                  QString::fromLatin1(ReceivingServer::kBindFailedText),
+                                  picture::kExclamation);
     else
         started = server.Start(static_cast<std::uint16_t>(port), net::kListenBacklog, address);
     if (!started)
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(ReceivingServer::kInitFailedText), kIconExclamation);
+                                  QString::fromLatin1(ReceivingServer::kInitFailedText),
+                                  picture::kExclamation);
     return started;
 }
 

@@ -16,7 +16,7 @@ class CNotesDatabase;
 class IReceiveTray;
 
 // Receiving notes, put together for the tray window: the server with its
-// request handler, the one-at-a-time warnings and the import on message 10011.
+// request handler, the one-at-a-time warnings and the import on tray::kMsgNoteReceived.
 //
 //   NetReceiveService receive(db, trayAdapter, trayWindow);   // on the GUI thread
 //   Map(tray::kMsgNoteReceived, [&](WParam w, LParam l) { return receive.OnNoteReceived(w, l); });
@@ -24,7 +24,7 @@ class IReceiveTray;
 //   receive.StartFromSettings();
 class NetReceiveService {
 public:
-    // trayWindow receives message 10011 (a MessageTarget living on the GUI thread).
+    // trayWindow receives tray::kMsgNoteReceived (a MessageTarget living on the GUI thread).
     NetReceiveService(CNotesDatabase& db, IReceiveTray& tray, QObject* trayWindow);
     ~NetReceiveService();
 

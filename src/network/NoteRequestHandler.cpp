@@ -5,8 +5,10 @@
 #include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/TransferDocument.h"
+#include "notes/TrayMessages.h"
 #include "platform/IMessagePresenter.h"
 #include "platform/MessageTarget.h"
+#include "platform/PictureIds.h"
 
 #include <QFile>
 
@@ -43,7 +45,7 @@ TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, st
         if (setup.notices)
             setup.notices->Show(QStringLiteral("Warning"), QString(),
                                 QString::fromLatin1(kOldVersionText).arg(Dotted(peerAddress)),
-                                kIconExclamation);
+                                picture::kExclamation);
         return answer;
     }
     std::string_view noteFile;
@@ -64,12 +66,12 @@ TransferAnswer NoteRequestHandler::HandleNote(const TransferRequest& request, st
         // The note is lost: say so here, and tell the sender it was not taken.
         if (setup.notices)
             setup.notices->Show(QStringLiteral("Error"), QString(), QString::fromLatin1(kCannotSaveText),
-                                kIconExclamation);
+                                picture::kExclamation);
         return answer;
     }
     if (setup.quota)
         setup.quota->Assign(number, noteFile.size());
-    if (!PostMessage(setup.tray.data(), net::kMsgNoteReceived, static_cast<WParam>(peerAddress),
+    if (!PostMessage(setup.tray.data(), tray::kMsgNoteReceived, static_cast<WParam>(peerAddress),
                      static_cast<LParam>(number))) {
         // Without a tray window nobody would ever import or remove the file.
         QFile::remove(ReceivedNoteFile::PathOf(folder, number));

@@ -19,7 +19,7 @@ class ReceiveQuota;
 
 // What the receiving server does with a complete request. Runs on a server
 // worker thread: it checks the sender's login and version, writes the note
-// file and posts message 10011 to the tray window, which imports the note on
+// file and posts tray::kMsgNoteReceived to the tray window, which imports the note on
 // its own thread. It never waits for the user.
 class NoteRequestHandler {
 public:
@@ -30,7 +30,7 @@ public:
     struct Setup {
         FindUser findUser;
         std::function<QString()> dataFolder; // read per note: start-up may set it late
-        QPointer<QObject> tray;              // receives message 10011
+        QPointer<QObject> tray;              // receives tray::kMsgNoteReceived
         NoticeGate* notices = nullptr;       // warnings shown on the GUI thread
         std::function<QDateTime()> clock;    // local time; empty: the system's
         ReceiveQuota* quota = nullptr;       // notes waiting for the tray window; null: unbounded

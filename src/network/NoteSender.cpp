@@ -5,8 +5,10 @@
 #include "network/TransferDocument.h"
 #include "network/WireFormat.h"
 #include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -47,7 +49,7 @@ void NoteSender::SetResolvers(Resolve resolveName, ReverseLookup reverseLookup) 
 }
 
 void NoteSender::Box(IMessagePresenter& messages, const QString& title, const char* text) {
-    messages.ShowMessage(nullptr, title, QString(), QString::fromUtf8(text), kIconExclamation);
+    messages.ShowMessage(nullptr, title, QString(), QString::fromUtf8(text), picture::kExclamation);
 }
 
 void NoteSender::Box(const QString& title, const char* text) {
@@ -178,14 +180,14 @@ NoteSender::Result NoteSender::SendOverNetwork(int nid, std::uint32_t address, s
 }
 
 void NoteSender::NetSendFallback(const QString& computerName, const QString& plainText) {
-    if (db.GetPropertyInt("useNetSend") != 1 || computerName.isEmpty())
+    if (db.GetPropertyInt(attr::prop::kUseNetSend) != 1 || computerName.isEmpty())
         return;
     SendPrograms::Start(SendPrograms::NetSendProgram(), SendPrograms::NetSendArguments(computerName),
                         plainText.toUtf8());
 }
 
 bool NoteSender::SendMail(int nid, const QString& address, const QString& plainText) {
-    const QString subject = QString::fromStdString(db.GetNoteAttribute(nid, "title"));
+    const QString subject = QString::fromStdString(db.GetNoteAttribute(nid, attr::note::kTitle));
     const QStringList arguments = SendPrograms::MailArguments(address, subject, plainText);
     if (arguments.isEmpty() || !SendPrograms::Start(SendPrograms::MailProgram(), arguments)) {
         Box(QStringLiteral("Error"), kMailFailedText);

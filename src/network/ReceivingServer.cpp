@@ -2,6 +2,7 @@
 
 #include "network/RequestReader.h"
 #include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 
 #include <asio.hpp>
@@ -289,18 +290,20 @@ bool ReceivingServer::Impl::Start(std::uint16_t port, int backlog, const std::st
     const tcp::endpoint endpoint(bindAddress, port);
     acceptor->open(endpoint.protocol(), error);
     if (error)
-        return fail(); // as documented: the socket could not be made, nothing shown
+        return fail(); // the socket could not be made: nothing is shown
     acceptor->set_option(asio::socket_base::reuse_address(true), error);
     acceptor->bind(endpoint, error);
     if (error) {
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(ReceivingServer::kBindFailedText), kIconExclamation);
+                                  QString::fromLatin1(ReceivingServer::kBindFailedText),
+                                  picture::kExclamation);
         return fail();
     }
     acceptor->listen(backlog, error);
     if (error) {
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(ReceivingServer::kListenFailedText), kIconExclamation);
+                                  QString::fromLatin1(ReceivingServer::kListenFailedText),
+                                  picture::kExclamation);
         return fail();
     }
     localPort = acceptor->local_endpoint(error).port();

@@ -47,7 +47,7 @@ public:
     ReceivingServer& operator=(const ReceivingServer&) = delete;
 
     // Binds address (every local IPv4 address by default) on port and listens.
-    // On a bind or listen failure the documented message is shown and false
+    // On a bind or listen failure the program's message is shown and false
     // returned; the caller then shows kInitFailedText. Port 0 picks a free one.
     bool Start(std::uint16_t port, int backlog, const std::string& address = "0.0.0.0");
     // Closes the socket and every connection and ends the worker threads.

@@ -1,6 +1,7 @@
 #include "network/TransferClient.h"
 
 #include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 
 #include <asio.hpp>
@@ -179,7 +180,8 @@ void TransferClient::Impl::ShowPending() {
             return;
     }
     if (box)
-        Messages().ShowMessage(nullptr, QStringLiteral("Error"), box->frame, box->text, kIconExclamation);
+        Messages().ShowMessage(nullptr, QStringLiteral("Error"), box->frame, box->text,
+                               picture::kExclamation);
 }
 
 template <class Done> bool TransferClient::Impl::Wait(std::chrono::milliseconds limit, Done done) {
@@ -258,7 +260,7 @@ bool TransferClient::Request(const TransferRequest& request, TransferAnswer& ans
                 return false;
         }
         impl->Messages().ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                     QString::fromLatin1(kTimeoutText), kIconExclamation);
+                                     QString::fromLatin1(kTimeoutText), picture::kExclamation);
         return false;
     }
     std::lock_guard guard(impl->lock);

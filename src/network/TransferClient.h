@@ -14,7 +14,7 @@ class IMessagePresenter;
 // The program's one TCP client for note transfers, reused for every send. A
 // client thread connects (trying again each second until stopped) and reads
 // answers; the caller's thread (never the GUI thread) sends requests and
-// waits for their answers within the documented limits.
+// waits for their answers within the protocol's time limits.
 class TransferClient {
 public:
     static constexpr std::chrono::milliseconds kConnectLimit{5000};

@@ -5,16 +5,17 @@
 #include "storage/FileCipher.h"
 #include "storage/KeyRoles.h"
 #include "storage/Markup.h"
+#include "storage/RecordNames.h"
 
 namespace zarpine {
 
 TransferDocument::Find TransferDocument::FindNoteElement(std::string_view databaseText, int nid,
                                                          std::string_view& element) {
-    const std::string key = Markup::ElementKey("note", "nid", nid);
+    const std::string key = Markup::ElementKey(attr::element::kNote, attr::note::kNid, nid);
     const std::size_t start = databaseText.find(key);
     if (start == std::string_view::npos || start == 0)
         return kNoElement;
-    const std::size_t end = databaseText.find(Markup::EndLine("note"), start);
+    const std::size_t end = databaseText.find(Markup::EndLine(attr::element::kNote), start);
     if (end == std::string_view::npos)
         return kNoEnd;
     element = databaseText.substr(start, end - start);

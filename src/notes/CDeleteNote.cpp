@@ -1,5 +1,6 @@
 #include "notes/CDeleteNote.h"
 
+#include "platform/PictureIds.h"
 #include "resources/Resources.h"
 
 #include <QDialogButtonBox>
@@ -12,7 +13,6 @@
 namespace zarpine {
 
 namespace {
-constexpr int kIconWindow = 199;
 constexpr int kBold = 700;
 } // namespace
 
@@ -20,7 +20,7 @@ CDeleteNote::CDeleteNote(QWidget* parent, const QString& login, const QString& g
                          const QString& priority, const QString& title)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Warning"));
-    setWindowIcon(Resources::Icon(kIconWindow));
+    setWindowIcon(Resources::Icon(picture::kWindow));
     auto* frame = new QGroupBox(QStringLiteral("Delete note"), this);
     text = new QTextEdit(frame);
     text->setObjectName(QString::number(kTextId));

@@ -10,10 +10,15 @@
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteDialogs.h"
+#include "notes/NoteFrame.h"
 #include "notes/NoteGeometry.h"
+#include "notes/TrayMessages.h"
+#include "platform/PictureIds.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
@@ -44,7 +49,9 @@ namespace {
 constexpr int kFrame = NoteGeometry::kFrame;
 
 WindowLevel LevelOf(int priority) {
-    return priority == 2 ? WindowLevel::Above : (priority == 0 ? WindowLevel::Below : WindowLevel::Normal);
+    return priority == priority::High
+               ? WindowLevel::Above
+               : (priority == priority::Low ? WindowLevel::Below : WindowLevel::Normal);
 }
 
 QString FormatTime(qint64 seconds, const QString& format) {
@@ -53,7 +60,7 @@ QString FormatTime(qint64 seconds, const QString& format) {
 
 } // namespace
 
-CNote::CNote(CNotesDatabase& database, int noteId, QObject* trayWindow)
+CNote::CNote(CNotesDatabase& database, int noteId, TargetPointer trayWindow)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), nid(noteId), db(database), tray(trayWindow) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_AlwaysShowToolTips); // the information tip also on notes not in use
@@ -128,15 +135,16 @@ void CNote::MapCommands() {
     });
     Map(kHideSelf, [this](WParam, LParam) {
         ShowNote(false);
-        if (auto* t = dynamic_cast<MessageTarget*>(tray.data()))
-            SendMessage(t, kTrayRefreshIcon);
+        if (MessageTarget* t = tray.Target())
+            SendMessage(t, tray::kRefreshTrayIcon);
         return LResult{0};
     });
     Command(
         kRestoreGeometry,
         [this] {
-            const QRect stored = NoteGeometry::SaneSize(
-                StoredGeometry::Read(db, nid), db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+            const QRect stored = NoteGeometry::SaneSize(StoredGeometry::Read(db, nid),
+                                                        db.GetPropertyInt(attr::prop::kMinWidth),
+                                                        db.GetPropertyInt(attr::prop::kMinHeight));
             setGeometry(stored.x(), stored.y(), stored.width(),
                         isBody ? stored.height() : NoteGeometry::kTitleOnlyHeight + 2 * kFrame);
             LayoutChildren();
@@ -163,15 +171,15 @@ void CNote::MapCommands() {
     for (unsigned id : {kTitleFont, kTitleFontColor, kTitleBackColor})
         Command(id, [this, id] { SendMessage(titleBar, id); });
 
-    Command(kPriorityHigh, [this] { SetPriority(2); });
-    Command(kPriorityNormal, [this] { SetPriority(1); });
-    Command(kPriorityLow, [this] { SetPriority(0); });
+    Command(kPriorityHigh, [this] { SetPriority(priority::High); });
+    Command(kPriorityNormal, [this] { SetPriority(priority::Normal); });
+    Command(kPriorityLow, [this] { SetPriority(priority::Low); });
     Command(
-        kBorderPlain, [this] { SetBorder(1); }, false);
+        kBorderPlain, [this] { SetBorder(border::Plain); }, false);
     Command(
-        kBorderThin, [this] { SetBorder(2); }, false);
+        kBorderThin, [this] { SetBorder(border::Thin3D); }, false);
     Command(
-        kBorderThick, [this] { SetBorder(3); }, false);
+        kBorderThick, [this] { SetBorder(border::Thick3D); }, false);
     Command(kTransparency, [this] { TransparencyDialog(); });
     Command(kTitleOnly, [this] { TitleOnly(); });
     Command(kSetSize, [this] { SetSizeDialog(); });
@@ -208,52 +216,53 @@ QRect CNote::DesktopArea() const {
 }
 
 int CNote::PropertyMinWidth() {
-    return NoteGeometry::MinTrackWidth(db.GetPropertyInt("minWidth"));
+    return NoteGeometry::MinTrackWidth(db.GetPropertyInt(attr::prop::kMinWidth));
 }
 
 int CNote::PropertyMinHeight() {
-    return NoteGeometry::MinTrackHeight(db.GetPropertyInt("minHeight"));
+    return NoteGeometry::MinTrackHeight(db.GetPropertyInt(attr::prop::kMinHeight));
 }
 
 int CNote::Alpha() const {
-    return NoteGeometry::SaneAlpha(db.GetNoteAttributeInt(nid, "alpha"));
+    return NoteGeometry::SaneAlpha(db.GetNoteAttributeInt(nid, attr::note::kAlpha));
 }
 
 void CNote::InitFromRecord() {
-    border = db.GetNoteAttributeInt(nid, "border");
+    border = db.GetNoteAttributeInt(nid, attr::note::kBorder);
     body = new notes::CBody(*this, this);
-    body->setObjectName(QString::number(kBodyId));
+    body->setObjectName(QString::number(notes::CBody::kControlId));
     ApplyBorderStyle();
-    titleBar = new CTitle(this, db);
+    titleBar = new CTitle(*this, db);
 
-    ownerUid = db.GetNoteAttributeInt(nid, "uid");
-    groupGid = db.GetNoteAttributeInt(nid, "gid");
-    lockLevel = db.GetPropertyInt("security");
+    ownerUid = db.GetNoteAttributeInt(nid, attr::note::kUid);
+    groupGid = db.GetNoteAttributeInt(nid, attr::note::kGid);
+    lockLevel = db.GetPropertyInt(attr::prop::kSecurity);
     titleBar->SetIds(nid, ownerUid, groupGid);
-    titleBar->SetColors(db.GetNoteAttributeUnsigned(nid, "titleFontColor"),
-                        db.GetNoteAttributeUnsigned(nid, "titleBackColor"));
-    titleBar->SetText(QString::fromStdString(db.GetNoteAttribute(nid, "title")));
-    titleBar->SetTitleFont(db.GetNoteAttributeFont(nid, "titleFontType"));
-    bodyFont = db.GetNoteAttributeFont(nid, "bodyFontType");
-    bodyFontColor = db.GetNoteAttributeUnsigned(nid, "bodyFontColor");
-    bodyBackColor = db.GetNoteAttributeUnsigned(nid, "bodyBackColor");
-    isBody = db.GetNoteAttributeInt(nid, "isBody") != 0;
-    isEdit = db.GetNoteAttributeInt(nid, "isEdit") != 0;
-    isTrans = db.GetNoteAttributeInt(nid, "isTrans") != 0;
-    isPassNote = db.GetNoteAttributeInt(nid, "isPassNote") != 0;
-    isAttachPanel = db.GetNoteAttributeInt(nid, "isAttachPanel") != 0;
+    titleBar->SetColors(db.GetNoteAttributeUnsigned(nid, attr::note::kTitleFontColor),
+                        db.GetNoteAttributeUnsigned(nid, attr::note::kTitleBackColor));
+    titleBar->SetText(QString::fromStdString(db.GetNoteAttribute(nid, attr::note::kTitle)));
+    titleBar->SetTitleFont(db.GetNoteAttributeFont(nid, attr::note::kTitleFontType));
+    bodyFont = db.GetNoteAttributeFont(nid, attr::note::kBodyFontType);
+    bodyFontColor = db.GetNoteAttributeUnsigned(nid, attr::note::kBodyFontColor);
+    bodyBackColor = db.GetNoteAttributeUnsigned(nid, attr::note::kBodyBackColor);
+    isBody = db.GetNoteAttributeInt(nid, attr::note::kIsBody) != 0;
+    isEdit = db.GetNoteAttributeInt(nid, attr::note::kIsEdit) != 0;
+    isTrans = db.GetNoteAttributeInt(nid, attr::note::kIsTrans) != 0;
+    isPassNote = db.GetNoteAttributeInt(nid, attr::note::kIsPassNote) != 0;
+    isAttachPanel = db.GetNoteAttributeInt(nid, attr::note::kIsAttachPanel) != 0;
     // A title bar needs some height and no screen needs more than this.
-    titleHeight = std::clamp(db.GetPropertyInt("titleHeight"), 8, 100);
-    priority = db.GetNoteAttributeInt(nid, "priority");
+    titleHeight = std::clamp(db.GetPropertyInt(attr::prop::kTitleHeight), 8, 100);
+    priority = db.GetNoteAttributeInt(nid, attr::note::kPriority);
 
     // A background picture only by the name's ending; a bad file means none.
-    const QString imagePath = QString::fromStdString(db.GetNoteAttribute(nid, "imagePath"));
+    const QString imagePath = QString::fromStdString(db.GetNoteAttribute(nid, attr::note::kImagePath));
     if (imagePath.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive) ||
         imagePath.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
         picture.ReadFile(imagePath);
 
-    createdText =
-        FormatTime(db.GetNoteAttributeInt(nid, "time"), QStringLiteral("MM dd, yyyy - hh:mm:ss AP")).left(25);
+    createdText = FormatTime(db.GetNoteAttributeInt(nid, attr::note::kTime),
+                             QStringLiteral("MM dd, yyyy - hh:mm:ss AP"))
+                      .left(25);
     body->SetTypingFormat();
     body->LoadBody(db.GetNoteBody(nid));
 
@@ -264,8 +273,8 @@ void CNote::InitFromRecord() {
     restoreY = place.y();
     restoreWidth = place.width();
     restoreHeight = place.height();
-    const QRect first =
-        NoteGeometry::SaneSize(stored, db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+    const QRect first = NoteGeometry::SaneSize(stored, db.GetPropertyInt(attr::prop::kMinWidth),
+                                               db.GetPropertyInt(attr::prop::kMinHeight));
     setGeometry(first);
     titleRect = QRect(0, 0, first.width() - 2 * kFrame, titleHeight);
     bodyRect = QRect(0, titleHeight, first.width() - 2 * kFrame, first.height() - 2 * kFrame - titleHeight);
@@ -291,8 +300,8 @@ void CNote::InitFromRecord() {
     // Reading aloud has no voice yet: the button is there but does nothing.
     titleBar->speakButton->show();
     titleBar->speakButton->setEnabled(false);
-    titleBar->expiryButton->setVisible(db.GetNoteAttributeInt(nid, "expireTime") != 0);
-    titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, "isReminder") != 0);
+    titleBar->expiryButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kExpireTime) != 0);
+    titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kIsReminder) != 0);
     RefreshInfoTip();
     hoverTimer = startTimer(kHoverInterval);
 }
@@ -324,7 +333,7 @@ void CNote::LayoutChildren() {
     titleRect.setRight(client.width() - 1);
     if (isBody) {
         bodyRect = QRect(0, titleHeight, client.width(), std::max(0, client.height() - titleHeight));
-        titleRect.setHeight(std::clamp(db.GetPropertyInt("titleHeight"), 8, 100));
+        titleRect.setHeight(std::clamp(db.GetPropertyInt(attr::prop::kTitleHeight), 8, 100));
     } else {
         // Title only: the bar fills the client area, so no strip of body colour shows.
         titleRect.setHeight(client.height());
@@ -336,23 +345,20 @@ void CNote::LayoutChildren() {
 }
 
 void CNote::ApplyTrackLimits() {
-    setMinimumSize(
-        NoteGeometry::MinTrackSize(db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"), isBody));
+    setMinimumSize(NoteGeometry::MinTrackSize(db.GetPropertyInt(attr::prop::kMinWidth),
+                                              db.GetPropertyInt(attr::prop::kMinHeight), isBody));
     setMaximumSize(NoteGeometry::MaxTrackSize(isBody));
 }
 
 void CNote::StoreRect(const QRect& r, bool withHeight) {
-    db.SetNoteAttribute(nid, "xPos", r.x());
-    db.SetNoteAttribute(nid, "yPos", r.y());
-    db.SetNoteAttribute(nid, "width", r.width());
-    if (withHeight)
-        db.SetNoteAttribute(nid, "height", r.height());
+    StoredGeometry::Write(db, nid, r,
+                          withHeight ? StoredGeometry::Extent::All : StoredGeometry::Extent::WithoutHeight);
 }
 
 void CNote::SetBodyShown(bool shown, bool save) {
     if (!body)
         return;
-    const bool moveRule = db.GetPropertyInt("move") != 0;
+    const bool moveRule = db.GetPropertyInt(attr::prop::kMove) != 0;
     if (shown) {
         // Read first: the new size limits may resize the window, which writes the record.
         const StoredGeometry stored = StoredGeometry::Read(db, nid);
@@ -360,8 +366,8 @@ void CNote::SetBodyShown(bool shown, bool save) {
         titleHeight = NoteGeometry::kBodyTop;
         ApplyTrackLimits();
         body->show();
-        QRect r =
-            NoteGeometry::SaneSize(stored, db.GetPropertyInt("minWidth"), db.GetPropertyInt("minHeight"));
+        QRect r = NoteGeometry::SaneSize(stored, db.GetPropertyInt(attr::prop::kMinWidth),
+                                         db.GetPropertyInt(attr::prop::kMinHeight));
         if (moveRule)
             r = NoteGeometry::PullIntoView(r, DesktopArea());
         if (StoredGeometry::Of(r) != stored)
@@ -373,7 +379,7 @@ void CNote::SetBodyShown(bool shown, bool save) {
         setGeometry(r);
     } else {
         // Read first here too: the title-only limits resize the window, which writes the record.
-        const int storedWidth = db.GetNoteAttributeInt(nid, "width");
+        const int storedWidth = db.GetNoteAttributeInt(nid, attr::note::kWidth);
         isBody = false;
         titleHeight = NoteGeometry::kTitleOnlyHeight;
         body->hide();
@@ -386,7 +392,7 @@ void CNote::SetBodyShown(bool shown, bool save) {
         setGeometry(r);
     }
     LayoutChildren();
-    db.SetNoteAttribute(nid, "isBody", shown ? 1 : 0);
+    db.SetNoteAttribute(nid, attr::note::kIsBody, shown ? 1 : 0);
     if (save)
         db.SaveNotesDatabase();
 }
@@ -403,7 +409,7 @@ void CNote::ShowNote(bool show) {
     } else {
         QWidget::hide();
     }
-    db.SetNoteAttribute(nid, "isHidden", show ? 0 : 1);
+    db.SetNoteAttribute(nid, attr::note::kIsHidden, show ? 0 : 1);
 }
 
 void CNote::ApplyPriorityLevel() {
@@ -445,17 +451,18 @@ void CNote::BodyFocusChanged(bool focused) {
 void CNote::RefreshInfoTip() {
     if (!titleBar)
         return;
-    const QString stored = QString::fromStdString(db.GetNoteAttribute(nid, "priority"));
+    const QString stored = QString::fromStdString(db.GetNoteAttribute(nid, attr::note::kPriority));
     const QString priorityName =
         CDeleteNote::PriorityName(stored).isEmpty() ? stored : CDeleteNote::PriorityName(stored);
-    nextAlarmText = db.GetNoteAttributeInt(nid, "isReminder") == 0
+    nextAlarmText = db.GetNoteAttributeInt(nid, attr::note::kIsReminder) == 0
                         ? QStringLiteral("NOT ACTIVATED")
-                        : FormatTime(db.GetNoteAttributeInt(nid, "remindTime"),
+                        : FormatTime(db.GetNoteAttributeInt(nid, attr::note::kRemindTime),
                                      QStringLiteral("dddd, MMMM dd, yyyy hh:mm:ss AP"));
     const QString tip =
         QStringLiteral("user: %1\ngroup: %2\ncreated: %3\npriority: %4\ntitle: %5\nnext alarm: %6")
-            .arg(QString::fromStdString(db.GetUserAttribute(ownerUid, "login")),
-                 QString::fromStdString(db.GetGroupAttribute(db.GetNoteAttributeInt(nid, "gid"), "gName")),
+            .arg(QString::fromStdString(db.GetUserAttribute(ownerUid, attr::user::kLogin)),
+                 QString::fromStdString(db.GetGroupAttribute(db.GetNoteAttributeInt(nid, attr::note::kGid),
+                                                             attr::group::kGName)),
                  createdText, priorityName, titleBar->Text(), nextAlarmText);
     titleBar->SetInfoTip(tip);
 }
@@ -526,17 +533,17 @@ void CNote::SetPriority(int newPriority) {
     priority = newPriority;
     if (isVisible())
         Services::Desktop().SetWindowLevel(windowHandle(), LevelOf(priority));
-    db.SetNoteAttribute(nid, "priority", priority);
+    db.SetNoteAttribute(nid, attr::note::kPriority, priority);
     titleBar->SetPriorityPicture(priority);
     RefreshInfoTip();
 }
 
 void CNote::SetBorder(int newBorder) {
     border = newBorder;
-    db.SetNoteAttribute(nid, "border", border);
+    db.SetNoteAttribute(nid, attr::note::kBorder, border);
     UserMessages::ShowMessage(this, QStringLiteral("Warning"), QString(),
                               QStringLiteral("Note's border look will be changed on the next program start!"),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 void CNote::FitToTitle() {
@@ -578,14 +585,15 @@ void CNote::MaxSize() {
 }
 
 void CNote::SetSizeDialog() {
-    CSetSize dialog(this, db.GetNoteAttributeInt(nid, "width"), db.GetNoteAttributeInt(nid, "height"));
+    CSetSize dialog(this, db.GetNoteAttributeInt(nid, attr::note::kWidth),
+                    db.GetNoteAttributeInt(nid, attr::note::kHeight));
     BeginModal();
     const int answer = notes::NoteDialogs::Current().Exec(dialog);
     EndModal();
     if (answer != QDialog::Accepted || closing)
         return;
-    db.SetNoteAttribute(nid, "width", dialog.Width());
-    db.SetNoteAttribute(nid, "height", dialog.Height());
+    db.SetNoteAttribute(nid, attr::note::kWidth, dialog.Width());
+    db.SetNoteAttribute(nid, attr::note::kHeight, dialog.Height());
     resize(dialog.Width(), isBody ? dialog.Height() : height());
     LayoutChildren();
 }
@@ -599,8 +607,8 @@ void CNote::TransparencyDialog() {
         return;
     if (answer == QDialog::Accepted) {
         isTrans = dialog.On();
-        db.SetNoteAttribute(nid, "alpha", NoteGeometry::AlphaFromLevel(dialog.Level()));
-        db.SetNoteAttribute(nid, "isTrans", isTrans ? 1 : 0);
+        db.SetNoteAttribute(nid, attr::note::kAlpha, NoteGeometry::AlphaFromLevel(dialog.Level()));
+        db.SetNoteAttribute(nid, attr::note::kIsTrans, isTrans ? 1 : 0);
         hoverOpaque = false;
         RepaintNote();
     }
@@ -608,10 +616,10 @@ void CNote::TransparencyDialog() {
 }
 
 void CNote::DeleteNoteCommand() {
-    std::string storedPriority = db.GetNoteAttribute(nid, "priority");
-    const QString login = QString::fromStdString(db.GetUserAttribute(ownerUid, "login"));
-    const QString group =
-        QString::fromStdString(db.GetGroupAttribute(db.GetNoteAttributeInt(nid, "gid"), "gName"));
+    std::string storedPriority = db.GetNoteAttribute(nid, attr::note::kPriority);
+    const QString login = QString::fromStdString(db.GetUserAttribute(ownerUid, attr::user::kLogin));
+    const QString group = QString::fromStdString(
+        db.GetGroupAttribute(db.GetNoteAttributeInt(nid, attr::note::kGid), attr::group::kGName));
     const QString title = titleBar->Text();
     ShowNote(false);
     BeginModal();
@@ -622,29 +630,35 @@ void CNote::DeleteNoteCommand() {
         // The program may be ending under the dialog: the note then stays
         // hidden on screen, but comes back shown at the next start.
         if (closing)
-            db.SetNoteAttribute(nid, "isHidden", 0);
+            db.SetNoteAttribute(nid, attr::note::kIsHidden, 0);
         ShowNote(true);
         return;
     }
     // The tray ends this note's thread, which destroys this window: that must not
     // happen under the menu that is still running, so it runs once control is back.
     QPointer<CNote> self(this);
-    QPointer<QObject> receiver = tray;
     QMetaObject::invokeMethod(
-        tray.data(),
-        [self, receiver] {
-            if (self && receiver)
-                SendMessage(dynamic_cast<MessageTarget*>(receiver.data()), notecmd::kTrayDeleteNote, 0,
-                            reinterpret_cast<LParam>(self.data()));
+        tray.Object(),
+        [self, receiver = tray] {
+            if (MessageTarget* target = receiver.Target(); self && target)
+                SendMessage(target, tray::kMsgDeleteNote, 0, reinterpret_cast<LParam>(self.data()));
         },
         Qt::QueuedConnection);
+}
+
+void CNote::EndRaised() {
+    // The raised state ends once another window is active, so a note clicked
+    // meanwhile has already been left: it goes back to its level too.
+    raised = raisedClicked = false;
+    if (priority != priority::High)
+        ApplyPriorityLevel();
 }
 
 void CNote::DuplicateNote() {
     StoreBody();
     db.SaveNotesDatabase();
-    if (auto* t = dynamic_cast<MessageTarget*>(tray.data()))
-        SendMessage(t, notecmd::kTrayDuplicateNote, 0, nid);
+    if (MessageTarget* t = tray.Target())
+        SendMessage(t, tray::kMsgDuplicateNote, 0, nid);
 }
 
 void CNote::OpenAttachment(unsigned id) {
@@ -743,22 +757,22 @@ void CNote::paintEvent(QPaintEvent* event) {
 
 void CNote::SetBodyFont(const FontRecord& font) {
     bodyFont = font;
-    db.SetNoteAttribute(nid, "bodyFontType", font);
+    db.SetNoteAttribute(nid, attr::note::kBodyFontType, font);
 }
 
 void CNote::SetBodyFontColor(std::uint32_t color) {
     bodyFontColor = color;
-    db.SetNoteAttribute(nid, "bodyFontColor", std::to_string(color));
+    db.SetNoteAttribute(nid, attr::note::kBodyFontColor, std::to_string(color));
 }
 
 void CNote::SetBodyBackColor(std::uint32_t color) {
     bodyBackColor = color;
-    db.SetNoteAttribute(nid, "bodyBackColor", std::to_string(color));
+    db.SetNoteAttribute(nid, attr::note::kBodyBackColor, std::to_string(color));
     RepaintNote();
 }
 
 void CNote::SetImagePath(const QString& path) {
-    db.SetNoteAttribute(nid, "imagePath", path.toStdString());
+    db.SetNoteAttribute(nid, attr::note::kImagePath, path.toStdString());
 }
 
 void CNote::SetPicture(const notes::CDib& newPicture) {
@@ -786,8 +800,7 @@ void CNote::moveEvent(QMoveEvent* event) {
         restoreX = x();
         restoreY = y();
     }
-    db.SetNoteAttribute(nid, "xPos", x());
-    db.SetNoteAttribute(nid, "yPos", y());
+    StoredGeometry::Write(db, nid, geometry(), StoredGeometry::Extent::Position);
     StoreBody();
 }
 
@@ -796,9 +809,9 @@ void CNote::resizeEvent(QResizeEvent* event) {
     LayoutChildren();
     if (closing || !isVisible())
         return;
-    db.SetNoteAttribute(nid, "width", width());
+    db.SetNoteAttribute(nid, attr::note::kWidth, width());
     if (isBody)
-        db.SetNoteAttribute(nid, "height", height());
+        db.SetNoteAttribute(nid, attr::note::kHeight, height());
     StoreBody();
 }
 
@@ -837,33 +850,11 @@ void CNote::timerEvent(QTimerEvent* event) {
     timerBusy = false;
 }
 
-Qt::Edges CNote::EdgesAt(const QPoint& pos) const {
-    Qt::Edges edges;
-    const bool nearLeft = pos.x() < kCornerGrip;
-    const bool nearRight = pos.x() >= width() - kCornerGrip;
-    const bool nearTop = pos.y() < kCornerGrip;
-    const bool nearBottom = pos.y() >= height() - kCornerGrip;
-    const bool onFrame =
-        pos.x() < kFrame || pos.x() >= width() - kFrame || pos.y() < kFrame || pos.y() >= height() - kFrame;
-    if (!onFrame)
-        return edges;
-    if (nearLeft)
-        edges |= Qt::LeftEdge;
-    if (nearRight)
-        edges |= Qt::RightEdge;
-    if (nearTop)
-        edges |= Qt::TopEdge;
-    if (nearBottom && isBody)
-        edges |= Qt::BottomEdge;
-    if (!isBody)
-        edges &= ~Qt::Edges(Qt::TopEdge); // a title bar only grows sideways
-    return edges;
-}
-
 void CNote::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle()) {
         SendMessage(this, notecmd::kStopAlarmSound);
-        const Qt::Edges edges = EdgesAt(event->position().toPoint());
+        const Qt::Edges edges =
+            notes::NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
         // Any free part of the note drags it; the border sizes it.
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())
             return;
@@ -875,15 +866,9 @@ void CNote::mousePressEvent(QMouseEvent* event) {
 }
 
 void CNote::mouseMoveEvent(QMouseEvent* event) {
-    const Qt::Edges edges = EdgesAt(event->position().toPoint());
-    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeFDiagCursor);
-    else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
-        setCursor(Qt::SizeBDiagCursor);
-    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
-        setCursor(Qt::SizeHorCursor);
-    else if (edges)
-        setCursor(Qt::SizeVerCursor);
+    const Qt::Edges edges = notes::NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
+    if (edges)
+        setCursor(notes::NoteFrame::CursorFor(edges));
     else
         unsetCursor();
     QWidget::mouseMoveEvent(event);

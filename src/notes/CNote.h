@@ -3,6 +3,7 @@
 #include "notes/CDib.h"
 #include "notes/CNoteMenu.h"
 #include "notes/IBodyOwner.h"
+#include "notes/ITitleOwner.h"
 #include "platform/MessageTarget.h"
 #include "storage/FontRecord.h"
 
@@ -25,18 +26,14 @@ class CBody;
 // title bar and a rich-text body in the note's colours. Every change is
 // written into the note's record at once; the tray window commands it by
 // numbered commands, and the entries of its menus are commands too.
-class CNote : public QWidget, public MessageTarget, public notes::IBodyOwner {
+class CNote : public QWidget, public MessageTarget, public notes::IBodyOwner, public ITitleOwner {
     Q_OBJECT
 public:
-    static constexpr int kBodyId = 10200;
     static constexpr int kBodyTextLimit = 1048576;
     static constexpr int kTimerHover = 1;
     static constexpr int kHoverInterval = 1000;
-    // Corners grab this much of each side for diagonal sizing.
-    static constexpr int kCornerGrip = 12;
-    static constexpr int kIconExclamation = 205;
 
-    CNote(CNotesDatabase& database, int nid, QObject* tray);
+    CNote(CNotesDatabase& database, int nid, TargetPointer tray);
 
     // "Send note" opens the send dialog of the layer above; the program
     // installs it. Without one the entry stays disabled.
@@ -75,42 +72,30 @@ public:
     void DeleteNoteCommand();
     void DuplicateNote();
     // Opens the k-th attachment (62000 + k) or link (63000 + k).
-    void OpenAttachment(unsigned id);
+    void OpenAttachment(unsigned id) override;
 
     // The body menu, prepared as for a right click (nullptr for a locked note).
     QMenu* PrepareBodyMenu();
     QMenu* BodyMenu();
     QMenu* LockedMenu();
-    CNoteMenu::State MenuState() const;
+    CNoteMenu::State MenuState() const override;
 
-    int nid;
-    int ownerUid = 0;
-    int groupGid = 0;
-    int priority = 0;
-    int lockLevel = 0;
-    int border = 2;
-    int restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
-    bool raised = false;
-    bool raisedClicked = false;
-    bool closing = false;
-    bool attached = false;
-    bool isPassNote = false;
-    bool moveSuppress = false;
-    int titleHeight = 0;
-    bool isBody = false;
-    bool isEdit = false;
-    bool hoverOpaque = false;
-    bool bodyFocused = false;
-    bool isTrans = false;
-    bool isAttachPanel = false;
-    bool timerBusy = false;
-    bool modalOpen = false;
-    bool defaultPosChanging = true;
+    int Nid() const { return nid; }
+    int Priority() const { return priority; }
+    bool Attached() const { return attached; }
+    bool BodyShown() const { return isBody; }
+    bool ModalOpen() const { return modalOpen; }
+    bool HoverOpaque() const { return hoverOpaque; }
+    int TitleHeight() const { return titleHeight; }
     // Client coordinates (inside the sizing border).
-    QRect titleRect;
-    QRect bodyRect;
-    QString createdText;
-    QString nextAlarmText;
+    QRect BodyRect() const { return bodyRect; }
+    QString CreatedText() const { return createdText; }
+    // The program is ending or the note is leaving: no command runs any more.
+    void SetClosing() { closing = true; }
+    // Lifted above other windows by "Show All Notes" or an arrangement.
+    void SetRaised() { raised = true; }
+    // Another window became active: the note goes back to its level.
+    void EndRaised();
 
     CTitle* TitleBar() const { return titleBar; }
     notes::CBody* Body() const { return body; }
@@ -119,8 +104,9 @@ public:
     // The stored alpha as shown (never fully transparent).
     int Alpha() const;
 
-    // What the body asks of its note.
+    // What the body and the title bar ask of their note.
     QWidget* NoteWindow() override { return this; }
+    MessageTarget* NoteCommands() override { return this; }
     bool IsClosing() const override { return closing; }
     FontRecord BodyFont() const override { return bodyFont; }
     std::uint32_t BodyFontColor() const override { return bodyFontColor; }
@@ -159,12 +145,40 @@ private:
     void SetOpaque(bool opaque);
     QRect DesktopArea() const;
     void StoreRect(const QRect& r, bool withHeight);
-    Qt::Edges EdgesAt(const QPoint& pos) const;
     int PropertyMinWidth();
     int PropertyMinHeight();
 
+    int nid;
+    int ownerUid = 0;
+    int groupGid = 0;
+    int priority = 0;
+    int lockLevel = 0;
+    int border = 2;
+    int restoreX = 0, restoreY = 0, restoreWidth = 0, restoreHeight = 0;
+    bool raised = false;
+    bool raisedClicked = false;
+    bool closing = false;
+    bool attached = false;
+    bool isPassNote = false;
+    bool moveSuppress = false;
+    int titleHeight = 0;
+    bool isBody = false;
+    bool isEdit = false;
+    bool hoverOpaque = false;
+    bool bodyFocused = false;
+    bool isTrans = false;
+    bool isAttachPanel = false;
+    bool timerBusy = false;
+    bool modalOpen = false;
+    bool defaultPosChanging = true;
+    // Client coordinates (inside the sizing border).
+    QRect titleRect;
+    QRect bodyRect;
+    QString createdText;
+    QString nextAlarmText;
+
     CNotesDatabase& db;
-    QPointer<QObject> tray;
+    TargetPointer tray;
     CTitle* titleBar = nullptr;
     notes::CBody* body = nullptr;
     QMenu* bodyMenu = nullptr;

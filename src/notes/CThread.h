@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MessageTarget.h"
+
 #include <QObject>
 
 #include <memory>
@@ -15,7 +17,7 @@ class CNotesDatabase;
 class CThread : public QObject {
     Q_OBJECT
 public:
-    CThread(CNotesDatabase& database, int nid, QObject* tray);
+    CThread(CNotesDatabase& database, int nid, TargetPointer tray);
     ~CThread() override;
 
     // Builds the note window; sets the ready event. False, with no window, when
@@ -37,7 +39,7 @@ public:
 private:
     CNotesDatabase& db;
     int nid;
-    QObject* tray;
+    TargetPointer tray;
     std::unique_ptr<CNote> note;
 };
 

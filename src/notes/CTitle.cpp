@@ -2,14 +2,16 @@
 
 #include "notes/BodyDialogs.h"
 #include "notes/CEditTitle.h"
-#include "notes/CNote.h"
 #include "notes/CNoteMenu.h"
 #include "notes/CTitleButton.h"
+#include "notes/ITitleOwner.h"
 #include "notes/LogFont.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteGeometry.h"
+#include "platform/PictureIds.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 #include "ui/ModalLoop.h"
 
 #include <QApplication>
@@ -23,18 +25,18 @@ namespace zarpine {
 
 using notes::NoteGeometry;
 
-CTitle::CTitle(CNote* parentNote, CNotesDatabase& database)
-    : QWidget(parentNote), db(database), note(parentNote) {
+CTitle::CTitle(ITitleOwner& titleOwner, CNotesDatabase& database)
+    : QWidget(titleOwner.NoteWindow()), db(database), owner(titleOwner) {
     setObjectName(QString::number(kControlId));
     setAttribute(Qt::WA_OpaquePaintEvent); // the paint covers everything
 
-    hideButton = MakeButton(kHideId, kPictureHigh, true, QStringLiteral("Hide note"));
-    padlockButton = MakeButton(kLockId, kPictureUnlockedPadlock, true, QStringLiteral("Lock note"));
-    pencilButton = MakeButton(kLockId, kPictureUnlockedPencil, true, QStringLiteral("Lock note"));
-    finishEditButton = MakeButton(kFinishEditId, kPictureQuill, false, QStringLiteral("Finish title edit"));
-    expiryButton = MakeButton(kExpiryId, kPictureClock, false, QStringLiteral("Cancel expiration"));
-    alarmButton = MakeButton(kAlarmId, kPictureBell, false, QStringLiteral("Remove Alarm"));
-    speakButton = MakeButton(kSpeakId, kPictureSpeaker, false, QStringLiteral("Note-to-speech"));
+    hideButton = MakeButton(kHideId, picture::kPriorityHigh, true, QStringLiteral("Hide note"));
+    padlockButton = MakeButton(kLockId, picture::kUnlockedPadlock, true, QStringLiteral("Lock note"));
+    pencilButton = MakeButton(kLockId, picture::kUnlockedPencil, true, QStringLiteral("Lock note"));
+    finishEditButton = MakeButton(kFinishEditId, picture::kQuill, false, QStringLiteral("Finish title edit"));
+    expiryButton = MakeButton(kExpiryId, picture::kClock, false, QStringLiteral("Cancel expiration"));
+    alarmButton = MakeButton(kAlarmId, picture::kBell, false, QStringLiteral("Remove Alarm"));
+    speakButton = MakeButton(kSpeakId, picture::kSpeaker, false, QStringLiteral("Note-to-speech"));
     setToolTip(QStringLiteral("Title"));
 
     using namespace notecmd;
@@ -66,9 +68,9 @@ CTitleButton* CTitle::MakeButton(int id, int picture, bool visible, const QStrin
     return button;
 }
 
-void CTitle::SetIds(int noteId, int owner, int group) {
+void CTitle::SetIds(int noteId, int ownerId, int group) {
     nid = noteId;
-    ownerUid = owner;
+    ownerUid = ownerId;
     groupGid = group;
 }
 
@@ -102,8 +104,8 @@ void CTitle::SetTitleFont(const FontRecord& font) {
 void CTitle::SetEditable(bool isEditable) {
     editable = isEditable;
     const QString tip = editable ? QStringLiteral("Lock note") : QStringLiteral("Unlock note");
-    padlockButton->SetPicture(editable ? kPictureUnlockedPadlock : kPictureLockedPadlock);
-    pencilButton->SetPicture(editable ? kPictureUnlockedPencil : kPictureLockedPencil);
+    padlockButton->SetPicture(editable ? picture::kUnlockedPadlock : picture::kLockedPadlock);
+    pencilButton->SetPicture(editable ? picture::kUnlockedPencil : picture::kLockedPencil);
     padlockButton->setToolTip(tip);
     pencilButton->setToolTip(tip);
     update();
@@ -112,11 +114,11 @@ void CTitle::SetEditable(bool isEditable) {
 int CTitle::PriorityPicture(int priority) {
     switch (priority) {
     case 2:
-        return kPictureHigh;
+        return picture::kPriorityHigh;
     case 0:
-        return kPictureLow;
+        return picture::kPriorityLow;
     default:
-        return kPictureNormal;
+        return picture::kPriorityNormal;
     }
 }
 
@@ -199,39 +201,39 @@ void CTitle::CommitTitleEdit() {
     QPointer<CEditTitle> editor = titleEdit;
     titleEdit = nullptr;
     shownTitle = editor->text;
-    db.SetNoteAttribute(nid, "title", shownTitle.toStdString());
+    db.SetNoteAttribute(nid, attr::note::kTitle, shownTitle.toStdString());
     finishEditButton->hide();
     LayoutButtons();
     editor->hide();
     editor->deleteLater();
     repaint();
-    SendMessage(note, notecmd::kRefreshInfoTip);
+    SendMessage(owner.NoteCommands(), notecmd::kRefreshInfoTip);
 }
 
 void CTitle::ButtonClicked(int id) {
     switch (id) {
     case kHideId:
         FinishTitleEdit();
-        SendMessage(note, notecmd::kHideSelf);
+        SendMessage(owner.NoteCommands(), notecmd::kHideSelf);
         break;
     case kLockId:
         FinishTitleEdit();
-        SendMessage(note, notecmd::kLockNote);
+        SendMessage(owner.NoteCommands(), notecmd::kLockNote);
         break;
     case kFinishEditId:
         FinishTitleEdit();
         break;
     case kAlarmId:
         if (editable)
-            SendMessage(note, notecmd::kRemoveAlarm);
+            SendMessage(owner.NoteCommands(), notecmd::kRemoveAlarm);
         break;
     case kExpiryId:
         expiryButton->hide();
         LayoutButtons();
-        db.SetNoteAttribute(nid, "expireTime", 0);
+        db.SetNoteAttribute(nid, attr::note::kExpireTime, 0);
         break;
     case kSpeakId:
-        SendMessage(note, notecmd::kReadAloud);
+        SendMessage(owner.NoteCommands(), notecmd::kReadAloud);
         break;
     default:
         break;
@@ -239,25 +241,27 @@ void CTitle::ButtonClicked(int id) {
 }
 
 void CTitle::ChooseFont() {
-    note->BeginModal();
-    const auto chosen = notes::BodyDialogs::Current().ChooseFont(note, titleFont);
-    note->EndModal();
+    owner.BeginModal();
+    const auto chosen = notes::BodyDialogs::Current().ChooseFont(owner.NoteWindow(), titleFont);
+    owner.EndModal();
     if (!chosen)
         return;
     const FontRecord record = notes::LogFont::FromQFont(*chosen, logicalDpiY(), titleFontRecord);
-    db.SetNoteAttribute(nid, "titleFontType", record);
+    db.SetNoteAttribute(nid, attr::note::kTitleFontType, record);
     SetTitleFont(record);
 }
 
 void CTitle::ChooseColor(bool text) {
-    note->BeginModal();
-    const auto chosen = notes::BodyDialogs::Current().ChooseColor(note, text ? TextColor() : BackColor());
-    note->EndModal();
+    owner.BeginModal();
+    const auto chosen =
+        notes::BodyDialogs::Current().ChooseColor(owner.NoteWindow(), text ? TextColor() : BackColor());
+    owner.EndModal();
     if (!chosen)
         return;
     const std::uint32_t value = ToColorRef(*chosen);
     (text ? titleTextColor : titleBackColor) = value;
-    db.SetNoteAttribute(nid, text ? "titleFontColor" : "titleBackColor", std::to_string(value));
+    db.SetNoteAttribute(nid, text ? attr::note::kTitleFontColor : attr::note::kTitleBackColor,
+                        std::to_string(value));
     update();
 }
 
@@ -265,11 +269,11 @@ void CTitle::OnMenuCommand(unsigned id) {
     if (id == 0)
         return;
     if (id >= notecmd::kFirstAttachment && id <= notecmd::kLastLink)
-        note->OpenAttachment(id);
+        owner.OpenAttachment(id);
     else if (Handles(id))
         Dispatch(id, 0, 0);
     else
-        SendMessage(note, id);
+        SendMessage(owner.NoteCommands(), id);
 }
 
 QMenu* CTitle::LoadMenu(int resource) {
@@ -294,10 +298,10 @@ QMenu* CTitle::LockedMenu() {
 QMenu* CTitle::PrepareTitleMenu() {
     if (titleEdit)
         return nullptr;
-    SendMessage(note, notecmd::kStoreBody);
+    SendMessage(owner.NoteCommands(), notecmd::kStoreBody);
     if (!editable)
         return LockedMenu();
-    CNoteMenu::Prepare(TitleMenu(), note->MenuState(), false);
+    CNoteMenu::Prepare(TitleMenu(), owner.MenuState(), false);
     return titleMenu;
 }
 
@@ -307,7 +311,7 @@ void CTitle::mousePressEvent(QMouseEvent* event) {
         dragArmed = event->buttons() == Qt::LeftButton &&
                     !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
         pressPos = event->position().toPoint();
-        SendMessage(note, notecmd::kStopAlarmSound);
+        SendMessage(owner.NoteCommands(), notecmd::kStopAlarmSound);
     } else if (event->button() == Qt::RightButton) {
         dragArmed = false;
         if (QMenu* menu = PrepareTitleMenu()) {
@@ -340,7 +344,7 @@ void CTitle::mouseReleaseEvent(QMouseEvent* event) {
 void CTitle::mouseDoubleClickEvent(QMouseEvent* event) {
     dragArmed = false;
     if (event->button() == Qt::LeftButton && editable)
-        SendMessage(note, notecmd::kTitleOnly);
+        SendMessage(owner.NoteCommands(), notecmd::kTitleOnly);
     QWidget::mouseDoubleClickEvent(event);
 }
 

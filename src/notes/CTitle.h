@@ -14,7 +14,7 @@ class QMenu;
 
 namespace zarpine {
 
-class CNote;
+class ITitleOwner;
 class CNotesDatabase;
 
 // The note's title bar: the title in the note's title font and colours, the
@@ -30,23 +30,11 @@ public:
     static constexpr int kAlarmId = 10205;
     static constexpr int kExpiryId = 10210;
     static constexpr int kSpeakId = 10211;
-    // Button pictures.
-    static constexpr int kPictureUnlockedPadlock = 50;
-    static constexpr int kPictureLockedPadlock = 51;
-    static constexpr int kPictureQuill = 53;
-    static constexpr int kPictureNormal = 54;
-    static constexpr int kPictureLow = 55;
-    static constexpr int kPictureHigh = 56;
-    static constexpr int kPictureUnlockedPencil = 57;
-    static constexpr int kPictureLockedPencil = 58;
-    static constexpr int kPictureBell = 59;
-    static constexpr int kPictureClock = 625;
-    static constexpr int kPictureSpeaker = 663;
     // Title fonts larger than this are treated as damage.
     static constexpr qreal kMaxFontPoints = 72;
     static constexpr int kMaxTipWidth = 300;
 
-    CTitle(CNote* note, CNotesDatabase& database);
+    CTitle(ITitleOwner& owner, CNotesDatabase& database);
     ~CTitle() override;
 
     // The record's values: ids, colours (0x00BBGGRR), title and font.
@@ -110,7 +98,7 @@ private:
     QMenu* LoadMenu(int resource);
 
     CNotesDatabase& db;
-    CNote* note;
+    ITitleOwner& owner;
     std::uint32_t titleTextColor = 0;
     std::uint32_t titleBackColor = 0x00ffff;
     QString shownTitle;

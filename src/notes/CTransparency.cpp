@@ -1,6 +1,7 @@
 #include "notes/CTransparency.h"
 
 #include "notes/NoteGeometry.h"
+#include "platform/PictureIds.h"
 #include "resources/Resources.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ using notes::NoteGeometry;
 CTransparency::CTransparency(QWidget* parent, bool onFlag, int startLevel, QList<QWidget*> windows)
     : QDialog(parent), on(onFlag), level(std::clamp(startLevel, 0, NoteGeometry::kMaxLevel)) {
     setWindowTitle(QStringLiteral("Transparency"));
-    setWindowIcon(Resources::Icon(kIconWindow));
+    setWindowIcon(Resources::Icon(picture::kWindow));
     for (QWidget* w : windows)
         targets << w;
     check = new QCheckBox(QStringLiteral("Transparency"), this);

@@ -17,7 +17,6 @@ class CTransparency : public QDialog {
 public:
     static constexpr int kCheckId = 470;
     static constexpr int kSliderId = 471;
-    static constexpr int kIconWindow = 199;
 
     CTransparency(QWidget* parent, bool on, int level, QList<QWidget*> targets);
 

@@ -46,7 +46,7 @@ public:
     virtual void RepaintNote() = 0;
     // The body area of the note window repainted without erasing.
     virtual void RepaintBodyArea() = 0;
-    // Command 10103 to the title bar: an open title edit is finished.
+    // The title bar's notecmd::kFinishTitleEdit: an open title edit is finished.
     virtual void FinishTitleEdit() = 0;
     // "Edit..": a title-only note shows its body again, without saving.
     virtual void ShowBodyForEditing() = 0;

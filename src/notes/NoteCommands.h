@@ -1,6 +1,7 @@
 #pragma once
 
-// Commands a note window receives, and those it sends to the tray window.
+// Commands a note window receives, from its own menus, the tray window and the
+// receiving side. The tray window's own are in TrayMessages.h.
 namespace zarpine::notecmd {
 
 inline constexpr unsigned kBringToFront = 343;
@@ -60,10 +61,5 @@ inline constexpr unsigned kUnlock = 339;
 inline constexpr unsigned kFirstAttachment = 62000;
 inline constexpr unsigned kFirstLink = 63000;
 inline constexpr unsigned kLastLink = 63999;
-
-// To the tray window.
-inline constexpr unsigned kTrayDeleteNote = 10002;
-inline constexpr unsigned kTrayDuplicateNote = 10017;
-inline constexpr unsigned kTrayRefreshIcon = 10109;
 
 } // namespace zarpine::notecmd

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/PictureIds.h"
+
 #include <QString>
 
 class QObject;
 
 namespace zarpine {
-
-// Icons of the program's own boxes (resource numbers).
-inline constexpr int kIconExclamation = 205;
-inline constexpr int kIconQuestion = 206;
 
 // Icons of the system's message box.
 enum class SystemIcon { Error, Warning, Information, Question };

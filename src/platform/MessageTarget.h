@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QtGlobal>
 
 #include <functional>
@@ -33,6 +34,22 @@ protected:
 
 private:
     std::unordered_map<unsigned, Handler> table;
+};
+
+// A guarded, typed pointer to a window that receives messages. Built from an
+// object that is both a QObject and a MessageTarget, so no cast is needed; it
+// reads null once that object is destroyed.
+class TargetPointer {
+public:
+    TargetPointer() = default;
+    template <class Window> TargetPointer(Window* window) : object(window), target(window) {}
+
+    MessageTarget* Target() const { return object ? target : nullptr; }
+    QObject* Object() const { return object.data(); }
+
+private:
+    QPointer<QObject> object;
+    MessageTarget* target = nullptr;
 };
 
 // A sent message: a direct call, answered at once.

@@ -1,5 +1,6 @@
 #include "shell/CAboutDlg.h"
 
+#include "platform/PictureIds.h"
 #include "resources/Resources.h"
 #include "shell/DataFolder.h"
 #include "ui/ModalLoop.h"
@@ -20,10 +21,10 @@ QPointer<CAboutDlg> shownBox;
 CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     setObjectName(QString::number(kDialogId));
     setWindowTitle(QStringLiteral("About"));
-    setWindowIcon(Resources::Icon(kIcon));
+    setWindowIcon(Resources::Icon(picture::kProgram));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(Resources::Icon(kIcon).pixmap(kPictureSize, kPictureSize));
+    picture->setPixmap(Resources::Icon(picture::kProgram).pixmap(kPictureSize, kPictureSize));
     product = new QLabel(QStringLiteral("Zarpine"), this);
     QFont big = product->font();
     big.setBold(true);

@@ -13,7 +13,6 @@ class CAboutDlg : public QDialog {
 public:
     static constexpr int kDialogId = 100;
     static constexpr int kIdOk = 1;
-    static constexpr int kIcon = 200;
 
     explicit CAboutDlg(QWidget* owner);
 

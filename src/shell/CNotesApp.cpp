@@ -1,13 +1,14 @@
 #include "shell/CNotesApp.h"
 
+#include "notes/TrayMessages.h"
 #include "platform/IRegistry.h"
 #include "platform/NestedLoops.h"
 #include "platform/Paths.h"
+#include "platform/PictureIds.h"
 #include "platform/SessionWatcher.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserMessages.h"
 #include "shell/CTrayWnd.h"
-#include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ CNotesApp::Init CNotesApp::Initialize() {
     if (!registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue)) {
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
                                   QStringLiteral("Incorrect installation. You should reinstall the program"),
-                                  kIconExclamation);
+                                  picture::kExclamation);
         return Init::End;
     }
 
@@ -41,11 +42,12 @@ CNotesApp::Init CNotesApp::Initialize() {
         return Init::End;
     case SingleInstance::Result::Refused:
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(), instance->ErrorText(),
-                                  kIconExclamation);
+                                  picture::kExclamation);
         return Init::End;
     case SingleInstance::Result::Unreachable:
         UserMessages::ShowMessage(nullptr, QStringLiteral("Warning"), QString(),
-                                  kProductName + QStringLiteral(" is already running."), kIconExclamation);
+                                  kProductName + QStringLiteral(" is already running."),
+                                  picture::kExclamation);
         return Init::End;
     }
 
@@ -83,7 +85,7 @@ CNotesApp::Init CNotesApp::Initialize() {
         if (endRequested)
             break;
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QStringLiteral("Initialization error."), kIconExclamation);
+                                  QStringLiteral("Initialization error."), picture::kExclamation);
         break;
     default:
         break;

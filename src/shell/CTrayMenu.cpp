@@ -1,7 +1,8 @@
 #include "shell/CTrayMenu.h"
 
+#include "notes/TrayMessages.h"
+#include "platform/PictureIds.h"
 #include "resources/Resources.h"
-#include "shell/TrayCommands.h"
 #include "shell/TrayMenuStyle.h"
 
 #include <QPaintEvent>
@@ -23,20 +24,20 @@ CTrayMenu::CTrayMenu(CommandHandler commandHandler) : handler(std::move(commandH
     items.push_back({true, QString(), false, 0, false});
 
     QMenu* properties = new QMenu(this);
-    AddCommand(properties, cmd::kAdministrativeTools, QStringLiteral("Administrative tools"));
-    AddCommand(properties, cmd::kDefaultSettings, QStringLiteral("Default settings"));
-    AddSubmenu(properties, QStringLiteral("Properties"), 646);
+    AddCommand(properties, tray::kAdministrativeTools, QStringLiteral("Administrative tools"));
+    AddCommand(properties, tray::kDefaultSettings, QStringLiteral("Default settings"));
+    AddSubmenu(properties, QStringLiteral("Properties"), picture::kProperties);
 
     notesPopup = new QMenu(this);
-    AddCommand(notesPopup, cmd::kShowAllNotes, QStringLiteral("Show All Notes\t"));
-    AddCommand(notesPopup, cmd::kHideAllNotes, QStringLiteral("Hide All Notes\t"));
+    AddCommand(notesPopup, tray::kShowAllNotes, QStringLiteral("Show All Notes\t"));
+    AddCommand(notesPopup, tray::kHideAllNotes, QStringLiteral("Hide All Notes\t"));
     notesPopup->addSeparator();
     QMenu* arrange = notesPopup->addMenu(QStringLiteral("Arrange All Notes"));
-    AddCommand(arrange, cmd::kCascade, QStringLiteral("Cascade"));
-    AddCommand(arrange, cmd::kMinimizeAll, QStringLiteral("Minimize All"));
+    AddCommand(arrange, tray::kCascade, QStringLiteral("Cascade"));
+    AddCommand(arrange, tray::kMinimizeAll, QStringLiteral("Minimize All"));
     notesPopup->addSeparator();
-    AddCommand(notesPopup, cmd::kNewNote, QStringLiteral("New Note\t"));
-    AddCommand(notesPopup, cmd::kNewNoteInGroup, QStringLiteral("New Note in Selected Group\t"));
+    AddCommand(notesPopup, tray::kNewNote, QStringLiteral("New Note\t"));
+    AddCommand(notesPopup, tray::kNewNoteInGroup, QStringLiteral("New Note in Selected Group\t"));
     notesPopup->addSeparator();
     gotoPopup = notesPopup->addMenu(QStringLiteral("Goto"));
     showHidePopup = notesPopup->addMenu(QStringLiteral("Show/Hide"));
@@ -46,26 +47,26 @@ CTrayMenu::CTrayMenu(CommandHandler commandHandler) : handler(std::move(commandH
         filled->installEventFilter(this);
         filled->menuAction()->setEnabled(false);
     }
-    AddSubmenu(notesPopup, QStringLiteral("Notes"), 649);
+    AddSubmenu(notesPopup, QStringLiteral("Notes"), picture::kNotes);
 
-    AddMain(cmd::kSearch, QStringLiteral("Search"), 652);
-    AddMain(cmd::kRecycleBin, QStringLiteral("Recycle Bin"), 650);
-    AddMain(cmd::kDeleteNotes, QStringLiteral("Delete Notes"), 643);
+    AddMain(tray::kSearch, QStringLiteral("Search"), picture::kSearch);
+    AddMain(tray::kRecycleBin, QStringLiteral("Recycle Bin"), picture::kRecycleBin);
+    AddMain(tray::kDeleteNotes, QStringLiteral("Delete Notes"), picture::kDeleteNotes);
     AddSeparator();
-    AddMain(cmd::kImport, QStringLiteral("Import"), 657);
-    AddMain(cmd::kExport, QStringLiteral("Export"), 654);
+    AddMain(tray::kImport, QStringLiteral("Import"), picture::kImport);
+    AddMain(tray::kExport, QStringLiteral("Export"), picture::kExport);
     AddSeparator();
-    AddMain(cmd::kNotesGroups, QStringLiteral("Notes Groups"), 660);
+    AddMain(tray::kNotesGroups, QStringLiteral("Notes Groups"), picture::kNotesGroups);
     AddSeparator();
-    AddMain(cmd::kAddressBook, QStringLiteral("Address Book"), 659);
+    AddMain(tray::kAddressBook, QStringLiteral("Address Book"), picture::kAddressBook);
     AddSeparator();
-    AddMain(cmd::kSaveAll, QStringLiteral("Save All"), 665);
+    AddMain(tray::kSaveAll, QStringLiteral("Save All"), picture::kSaveAll);
     AddSeparator();
-    AddMain(cmd::kAbout, QStringLiteral("About"), 642);
-    AddMain(cmd::kHelp, QStringLiteral("Help"), 645);
-    AddMain(cmd::kCheckVersion, QStringLiteral("Check the latest version"), 662);
+    AddMain(tray::kAbout, QStringLiteral("About"), picture::kAbout);
+    AddMain(tray::kHelp, QStringLiteral("Help"), picture::kHelp);
+    AddMain(tray::kCheckVersion, QStringLiteral("Check the latest version"), picture::kCheckVersion);
     AddSeparator();
-    AddMain(cmd::kExit, QStringLiteral("Exit"), 644);
+    AddMain(tray::kExit, QStringLiteral("Exit"), picture::kExit);
 }
 
 CTrayMenu::~CTrayMenu() = default;

@@ -6,47 +6,41 @@
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
-#include "notes/TitleFormat.h"
+#include "notes/TrayMessages.h"
 #include "platform/IRegistry.h"
 #include "platform/NestedLoops.h"
+#include "platform/PictureIds.h"
 #include "platform/Services.h"
 #include "platform/Tone.h"
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
+#include "shell/AllNotes.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CTrayMenu.h"
 #include "shell/DatabaseRecovery.h"
 #include "shell/HelpFile.h"
-#include "shell/NoteArrangement.h"
-#include "shell/RaisedNotes.h"
-#include "shell/RandomNoteColors.h"
-#include "shell/TrayCommands.h"
-#include "shell/TrayMessages.h"
+#include "shell/NoteRegistry.h"
+#include "shell/RaisedNotesWatch.h"
+#include "shell/TrayMenuPreparation.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseBackup.h"
+#include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 #include "ui/ModalLoop.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimerEvent>
 
 #include <algorithm>
-#include <ctime>
-#include <random>
 
 namespace zarpine {
 
 namespace {
 
-constexpr int kGuestUid = 2;
-constexpr int kAdminUid = 1;
-constexpr int kIconNormal = 201;
-constexpr int kIconHidden = 202;
 // The tone of a received note.
 constexpr int kReceivedToneHz = 500;
 constexpr int kReceivedToneMs = 500;
@@ -54,117 +48,57 @@ const QString kTrayTitle = QStringLiteral("Kestrane Zarpine");
 // Autostart values that the maker's earlier products registered.
 const QString kOldAutostart[] = {QStringLiteral("Kestrane Stickers"), QStringLiteral("Kestrane Notes")};
 
-// What duplicating a note copies from its source.
-const char* const kDuplicated[] = {"titleFontType",
-                                   "bodyFontType",
-                                   "title",
-                                   "remindWav",
-                                   "remindExe",
-                                   "imagePath",
-                                   "schedule",
-                                   "xPos",
-                                   "yPos",
-                                   "width",
-                                   "height",
-                                   "border",
-                                   "titleFontColor",
-                                   "titleBackColor",
-                                   "bodyFontColor",
-                                   "bodyBackColor",
-                                   "alpha",
-                                   "priority",
-                                   "isBody",
-                                   "isEdit",
-                                   "isTrans",
-                                   "isAttachPanel",
-                                   "time",
-                                   "isReminder",
-                                   "repeatEach",
-                                   "remindTime",
-                                   "remindTime1",
-                                   "remindTime2",
-                                   "remindRepeat",
-                                   "remindRepeatTimes",
-                                   "remindRepeatInterval",
-                                   "remindRepeatInterval2",
-                                   "remindAction",
-                                   "remindFlashTimes",
-                                   "remindFlashInterval",
-                                   "expireTime"};
-
 void Warn(const QString& title, const QString& text) {
-    UserMessages::ShowMessage(nullptr, title, QString(), text, kIconExclamation);
+    UserMessages::ShowMessage(nullptr, title, QString(), text, picture::kExclamation);
 }
 
 } // namespace
 
 CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
-    : QWidget(nullptr, Qt::Tool), registry(reg), folder(reg), db(database) {
+    : QWidget(nullptr, Qt::Tool), registry(reg), folder(reg), db(database),
+      notes(std::make_unique<NoteRegistry>(db, this, [this] { RefreshTrayIcon(); })),
+      allNotes(std::make_unique<AllNotes>(
+          db, *notes, this, [this] { return DesktopArea(); }, [this] { RefreshTrayIcon(); })) {
     setWindowTitle(kTrayTitle);
     setObjectName(kTrayTitle);
     using namespace tray;
+    // A message naming a note that is not registered gets the registry's box.
+    auto withNote = [this](CThread* thread, auto action) {
+        if (!thread) {
+            notes->ReportMissingNote();
+            return LResult{0};
+        }
+        return LResult{action(thread) ? 1 : 0};
+    };
     Map(kMsgTrayIcon, [this](WParam w, LParam l) { return OnTrayIcon(w, l); });
-    Map(kMsgDeleteNote, [this](WParam, LParam l) {
-        CThread* thread = FindNoteThread(reinterpret_cast<const CNote*>(l));
-        thread ? DeleteNoteThread(thread) : ReportMissingNote();
-        return LResult{0};
+    Map(kMsgDeleteNote, [this, withNote](WParam, LParam l) {
+        return withNote(notes->FindNoteThread(reinterpret_cast<const CNote*>(l)), [this](CThread* t) {
+            notes->DeleteNoteThread(t);
+            return false;
+        });
     });
-    Map(kMsgDeleteNoteId, [this](WParam w, LParam) {
-        CThread* thread = FindNoteThread(static_cast<int>(w));
-        thread ? DeleteNoteThread(thread) : ReportMissingNote();
-        return LResult{0};
+    Map(kMsgDeleteNoteId, [this, withNote](WParam w, LParam) {
+        return withNote(notes->FindNoteThread(static_cast<int>(w)), [this](CThread* t) {
+            notes->DeleteNoteThread(t);
+            return false;
+        });
     });
-    Map(kMsgHideNote, [this](WParam w, LParam) {
-        CThread* thread = FindNoteThread(static_cast<int>(w));
-        if (!thread) {
-            ReportMissingNote();
-            return LResult{0};
-        }
-        thread->Note()->ShowNote(false);
-        RefreshTrayIcon();
-        return LResult{1};
+    Map(kMsgHideNote, [this, withNote](WParam w, LParam) {
+        return withNote(notes->FindNoteThread(static_cast<int>(w)), [this](CThread* t) {
+            allNotes->HideNote(t);
+            return true;
+        });
     });
-    Map(kMsgShowNote, [this](WParam w, LParam) {
-        CThread* thread = FindNoteThread(static_cast<int>(w));
-        if (!thread) {
-            ReportMissingNote();
-            return LResult{0};
-        }
-        if (thread->Note()->attached &&
-            !UserMessages::AskYesNo(
-                this, QStringLiteral("Warning"), QString(),
-                QStringLiteral("This Note is attached to File or Window, which is not opened. "
-                               "Do you want to Show it?"),
-                kIconQuestion))
-            return LResult{0};
-        thread->Note()->ShowNote(true);
-        SendMessage(thread->Note(), notecmd::kTopMost);
-        RefreshTrayIcon();
-        return LResult{1};
+    Map(kMsgShowNote, [this, withNote](WParam w, LParam) {
+        return withNote(notes->FindNoteThread(static_cast<int>(w)),
+                        [this](CThread* t) { return allNotes->ShowNoteOnRequest(t); });
     });
     Map(kMsgRestoreNote, [this](WParam w, LParam) {
-        const int nid = static_cast<int>(w);
-        db.MarkNoteDeleted(nid, 0);
-        db.SetNoteAttribute(nid, "expireTime", 0);
-        StartNoteThread(nid, true);
-        RefreshTrayIcon();
+        notes->RestoreNote(static_cast<int>(w));
         return LResult{0};
     });
     Map(kMsgDuplicateNote, [this](WParam, LParam l) {
-        const int source = static_cast<int>(l);
-        const int nid =
-            db.AddNote(db.GetNoteAttributeInt(source, "uid"), db.GetNoteAttributeInt(source, "gid"));
-        if (nid < 0)
-            return LResult{0};
-        for (const char* name : kDuplicated)
-            db.SetNoteAttribute(nid, name, db.GetNoteAttribute(source, name));
-        db.SetNoteBody(nid, db.GetNoteBody(source));
-        for (int fid : db.GetNoteAttachedFiles(source, CNotesDatabase::kAllAttachments))
-            db.AttachFileToNote(nid, db.GetNoteAttachedFiletype(source, fid),
-                                db.GetNoteAttachedFilename(source, fid));
-        if (CThread* thread = StartNoteThread(nid))
-            SendMessage(thread->Note(), notecmd::kBringToFront);
-        RefreshTrayIcon();
+        notes->DuplicateNote(static_cast<int>(l));
         return LResult{0};
     });
     Map(kMsgNoteReceived,
@@ -173,23 +107,22 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         RestartAutoSave();
         return LResult{0};
     });
-    Map(cmd::kRefreshTrayIcon, [this](WParam, LParam) {
+    Map(kRefreshTrayIcon, [this](WParam, LParam) {
         RefreshTrayIcon();
         return LResult{0};
     });
     CNote::SetSendHook([this](CNote& note) {
-        CSend dialog(&note, db, note.nid, note.Body()->toPlainText());
+        CSend dialog(&note, db, note.Nid(), note.Body()->toPlainText());
         ModalLoop::Exec(dialog);
     });
-    raisedNotes = new RaisedNotes(
-        Services::Desktop(),
-        [this] {
-            std::vector<CNote*> notes;
-            for (const auto& thread : noteThreads)
-                notes.push_back(thread->Note());
-            return notes;
-        },
-        this);
+    // The notes lifted by "Show All Notes" go back to their levels once the
+    // user activates another program's window: the window manager says so,
+    // and where there is none to ask, the program's losing the activation.
+    new RaisedNotesWatch(Services::Desktop(), *allNotes, this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            allNotes->EndRaised();
+    });
 }
 
 CTrayWnd::~CTrayWnd() {
@@ -198,7 +131,7 @@ CTrayWnd::~CTrayWnd() {
 
 int CTrayWnd::StartUp() {
     for (const QString& name : kOldAutostart)
-        Services::Registry().DeleteValue(RegistryScope::User, kRunKey, name);
+        registry.DeleteValue(RegistryScope::User, kRunKey, name);
     db.Initialize();
     const DataFolder::Result prepared = folder.PrepareDataFolder();
     if (prepared == DataFolder::Result::Failure)
@@ -213,9 +146,9 @@ int CTrayWnd::StartUp() {
     timerTitles = startTimer(1800);
     timerTrayIcon = startTimer(60000);
     RestartAutoSave();
-    securityLevel = db.GetPropertyInt("security");
+    securityLevel = db.GetPropertyInt(attr::prop::kSecurity);
 
-    trayIcon = std::make_unique<QSystemTrayIcon>(Resources::Icon(kIconNormal));
+    trayIcon = std::make_unique<QSystemTrayIcon>(Resources::Icon(picture::kTrayNormal));
     connect(trayIcon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick)
@@ -225,17 +158,7 @@ int CTrayWnd::StartUp() {
             });
     trayIcon->show();
 
-    const std::vector<int> nids = db.ListNotes();
-    for (size_t i = 0; i < nids.size(); ++i) {
-        auto thread = std::make_unique<CThread>(db, nids[i], this);
-        thread->applyPriority = true;
-        thread->openedAtStartUp = true;
-        thread->lastOfBatch = i + 1 == nids.size();
-        CThread* started = thread.get();
-        noteThreads.push_back(std::move(thread));
-        if (!started->InitInstance())
-            noteThreads.pop_back();
-    }
+    notes->StartAtStartUp(db.ListNotes());
     // Global hot keys register here.
     if (receiving) {
         // The installation may narrow the listening address (every local one by default).
@@ -269,7 +192,7 @@ void CTrayWnd::RestartAutoSave() {
     if (timerAutoSave)
         killTimer(timerAutoSave);
     constexpr int kDaySeconds = 24 * 60 * 60;
-    int seconds = std::clamp(db.GetPropertyInt("autoSave"), 1, 24 * 60) * 60;
+    int seconds = std::clamp(db.GetPropertyInt(attr::prop::kAutoSave), 1, 24 * 60) * 60;
     // The installation may ask for a shorter period than whole minutes.
     bool valid = false;
     const int installed = registry.ReadString(RegistryScope::Machine, kZarpineKey, kAutoSaveSecondsValue)
@@ -294,11 +217,12 @@ void CTrayWnd::ExitProgram() {
         receive->Stop();
     // The user's data first, whatever is open: a dialog or a menu may be
     // running a loop of its own, and ending it must not lose a word.
-    for (const auto& thread : noteThreads) {
+    notes->Close();
+    for (const auto& thread : notes->noteThreads()) {
         CNote* note = thread->Note();
         note->FinishTitleEdit();
         SendMessage(note, notecmd::kStoreBody);
-        note->closing = true;
+        note->SetClosing();
     }
     if (db.IsLoaded())
         db.SaveNotesDatabase();
@@ -313,12 +237,9 @@ void CTrayWnd::ExitProgram() {
 
 void CTrayWnd::FinishExit() {
     // What a dialog did while it was being ended reaches the record too.
-    for (const auto& thread : noteThreads)
+    for (const auto& thread : notes->noteThreads())
         SendMessage(thread->Note(), notecmd::kStoreBody);
-    for (const auto& thread : noteThreads)
-        thread->ExitInstance();
-    noteThreads.clear();
-    retiring.clear();
+    notes->ExitAll();
     trayIcon.reset();
     if (db.IsLoaded()) {
         DatabaseBackup::MakeExitBackups(db, folder.programVersion);
@@ -340,41 +261,13 @@ LResult CTrayWnd::OnTrayIcon(WParam wParam, LParam lParam) {
 }
 
 void CTrayWnd::PrepareTrayMenu() {
-    menu->SetItemText(cmd::kHelp, QStringLiteral("Help   -   "));
-    menu->SetItemText(cmd::kExit, QStringLiteral("Exit   -   "));
-    QMenu* gotoPopup = menu->GotoPopup();
-    QMenu* showHide = menu->ShowHidePopup();
-    gotoPopup->clear();
-    showHide->clear();
-    menu->AddCommand(showHide, cmd::kShowAllEntry, QStringLiteral("Show all\t"));
-    menu->AddCommand(showHide, cmd::kHideAllEntry, QStringLiteral("Hide all\t"));
-    if (!noteThreads.empty())
-        showHide->addSeparator();
-    for (size_t i = 0; i < noteThreads.size(); ++i) {
-        CNote* note = noteThreads[i]->Note();
-        const QString title = db.GetNoteAttribute(note->nid, "title").empty()
-                                  ? QStringLiteral(" ")
-                                  : QString::fromStdString(db.GetNoteAttribute(note->nid, "title"));
-        const bool attached = db.IsNoteAttached(note->nid);
-        const int checked = attached ? 64 : 63;
-        const int unchecked = attached ? 66 : 65;
-        for (QAction* action : {menu->AddCommand(gotoPopup, cmd::kGotoFirst + static_cast<int>(i), title),
-                                menu->AddCommand(showHide, cmd::kShowHideFirst + static_cast<int>(i), title)})
-            action->setIcon(Resources::Icon(note->isVisible() ? checked : unchecked));
-    }
-    // Entries whose features have not arrived yet stay visible but disabled.
-    for (int id : {cmd::kAdministrativeTools, cmd::kDefaultSettings, cmd::kNewNoteInGroup, cmd::kSearch,
-                   cmd::kRecycleBin, cmd::kDeleteNotes, cmd::kImport, cmd::kExport, cmd::kNotesGroups,
-                   cmd::kAddressBook, cmd::kCheckVersion}) {
-        if (QAction* action = menu->Action(id))
-            action->setEnabled(false);
-    }
+    TrayMenuPreparation::Prepare(*menu, *notes, db);
 }
 
 void CTrayWnd::OpenTrayMenu() {
     ++trayMenuRequests;
     PrepareTrayMenu();
-    if (QApplication::platformName() == QStringLiteral("offscreen"))
+    if (!menuPopups)
         return;
     // Bottom-right corner at the cursor, unfolding up and to the left.
     const QSize size = menu->sizeHint();
@@ -383,61 +276,41 @@ void CTrayWnd::OpenTrayMenu() {
 }
 
 void CTrayWnd::OnCommand(int id) {
-    if (id >= cmd::kGotoFirst && id < cmd::kGotoFirst + static_cast<int>(noteThreads.size())) {
-        CNote* note = noteThreads[static_cast<size_t>(id - cmd::kGotoFirst)]->Note();
-        if (!note->isVisible()) {
-            if (note->attached && !AskShowAttached(QStringLiteral("Goto")))
-                return;
-            note->ShowNote(true);
-        }
-        note->ShowNote(true);
-        SendMessage(note, notecmd::kGoToNote);
-        RefreshTrayIcon();
-        return;
-    }
-    if (id >= cmd::kShowHideFirst && id < cmd::kShowHideFirst + static_cast<int>(noteThreads.size())) {
-        CNote* note = noteThreads[static_cast<size_t>(id - cmd::kShowHideFirst)]->Note();
-        if (note->isVisible()) {
-            note->ShowNote(false);
-        } else {
-            if (note->attached && !AskShowAttached(QStringLiteral("Show")))
-                return;
-            note->ShowNote(true);
-            SendMessage(note, notecmd::kBringToFront);
-        }
-        RefreshTrayIcon();
-        return;
-    }
+    const TrayMenuPreparation::Target target = TrayMenuPreparation::NoteOf(id, *notes);
+    if (target.entry == TrayMenuPreparation::NoteEntry::Goto)
+        return allNotes->GotoNote(target.thread);
+    if (target.entry == TrayMenuPreparation::NoteEntry::ShowHide)
+        return allNotes->ToggleNote(target.thread);
     switch (id) {
-    case cmd::kShowAllNotes:
-    case cmd::kShowAllEntry:
-        ShowAllNotes();
+    case tray::kShowAllNotes:
+    case tray::kShowAllEntry:
+        allNotes->ShowAllNotes();
         break;
-    case cmd::kHideAllNotes:
-    case cmd::kHideAllEntry:
-        HideAllNotes();
+    case tray::kHideAllNotes:
+    case tray::kHideAllEntry:
+        allNotes->HideAllNotes();
         break;
-    case cmd::kCascade:
-        Cascade();
+    case tray::kCascade:
+        allNotes->Cascade();
         break;
-    case cmd::kMinimizeAll:
-        MinimizeAll();
+    case tray::kMinimizeAll:
+        allNotes->MinimizeAll();
         break;
-    case cmd::kNewNote:
+    case tray::kNewNote:
         CreateNewNote(1);
         break;
-    case cmd::kSaveAll:
-        SaveAll();
+    case tray::kSaveAll:
+        allNotes->SaveAll();
         break;
-    case cmd::kAbout:
+    case tray::kAbout:
         modalBusy = true;
         CAboutDlg::Show(this);
         modalBusy = false;
         break;
-    case cmd::kHelp:
+    case tray::kHelp:
         HelpFile::Open(this);
         break;
-    case cmd::kExit:
+    case tray::kExit:
         ExitProgram();
         break;
     default:
@@ -445,133 +318,31 @@ void CTrayWnd::OnCommand(int id) {
     }
 }
 
-bool CTrayWnd::AskShowAttached(const QString& verb) {
-    return UserMessages::AskYesNo(
-        this, QStringLiteral("Warning"), QString(),
-        QStringLiteral("This Note is attached to File or associate with Window, which is "
-                       "not opened. Do you want to %1 it?")
-            .arg(verb),
-        kIconQuestion);
-}
-
 void CTrayWnd::CreateNewNote(int kind) {
     modalBusy = true;
-    int owner = kGuestUid;
+    int owner = builtin::kGuestUid;
     int group = db.GetDefaultGroup();
-    if (securityLevel != 0 || kind != 1) {
+    if (securityLevel != security::Low || kind != 1) {
         // Identification comes with the users and security levels.
         Warn(QStringLiteral("Warning"), QStringLiteral("User identification failed."));
         modalBusy = false;
         return;
     }
-    if (db.CountUserNotes(owner) >= db.GetUserAttributeInt(owner, "maxNotes")) {
+    if (db.CountUserNotes(owner) >= db.GetUserAttributeInt(owner, attr::user::kMaxNotes)) {
         Warn(QStringLiteral("Attention"),
              QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
         modalBusy = false;
         return;
     }
-    const int nid = db.AddNote(owner, group);
-    if (nid < 0) {
-        modalBusy = false;
-        return;
-    }
-    if (db.GetPropertyInt("isRandomColors") != 0) {
-        std::minstd_rand engine(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
-        const NoteColors colors =
-            RandomNoteColors::Make([&engine] { return static_cast<int>(engine() & 0x7fff); });
-        db.SetNoteAttribute(nid, "titleBackColor", std::to_string(colors.titleBackColor));
-        db.SetNoteAttribute(nid, "titleFontColor", std::to_string(colors.titleFontColor));
-        db.SetNoteAttribute(nid, "bodyBackColor", std::to_string(colors.bodyBackColor));
-        db.SetNoteAttribute(nid, "bodyFontColor", std::to_string(colors.bodyFontColor));
-    }
-    const std::time_t now = std::time(nullptr);
-    db.SetNoteAttribute(nid, "time", std::to_string(now));
-    db.SetNoteAttribute(nid, "title",
-                        TitleFormat::DefaultTitle(db.GetProperty("TitleText"),
-                                                  db.GetPropertyInt("TitleDefaults"),
-                                                  db.GetPropertyInt("TitleOrder") != 0, now));
-    db.SetNoteAttribute(nid, "border", db.GetPropertyInt("border"));
-    db.SetNoteAttribute(nid, "isPassNote", 0);
-    if (CThread* thread = StartNoteThread(nid))
-        SendMessage(thread->Note(), notecmd::kBringToFront);
-    RefreshTrayIcon();
-    db.SaveNotesDatabase();
+    notes->CreateNote(owner, group);
     modalBusy = false;
-}
-
-CThread* CTrayWnd::StartNoteThread(int nid, bool applyPriority) {
-    if (exiting)
-        return nullptr;
-    auto thread = std::make_unique<CThread>(db, nid, this);
-    thread->applyPriority = applyPriority;
-    CThread* started = thread.get();
-    noteThreads.push_back(std::move(thread));
-    if (!started->InitInstance()) {
-        noteThreads.pop_back();
-        return nullptr;
-    }
-    return started;
-}
-
-CThread* CTrayWnd::FindNoteThread(int nid) const {
-    for (const auto& thread : noteThreads) {
-        if (thread->Nid() == nid)
-            return thread.get();
-    }
-    return nullptr;
-}
-
-CThread* CTrayWnd::FindNoteThread(const CNote* note) const {
-    for (const auto& thread : noteThreads) {
-        if (thread->Note() == note)
-            return thread.get();
-    }
-    return nullptr;
-}
-
-void CTrayWnd::ReportMissingNote() {
-    UserMessages::ShowMessage(this, QStringLiteral("Error"), QString(),
-                              QStringLiteral("Unable to find address of Note in threads list"),
-                              kIconExclamation);
-    RefreshTrayIcon();
-}
-
-void CTrayWnd::RemoveNoteThread(CThread* thread) {
-    const auto it = std::find_if(noteThreads.begin(), noteThreads.end(),
-                                 [thread](const auto& entry) { return entry.get() == thread; });
-    if (it == noteThreads.end())
-        return;
-    std::unique_ptr<CThread> removed = std::move(*it);
-    noteThreads.erase(it);
-    // The note may be the caller (its menu, its timer) or own a running
-    // dialog: it is hidden and its loops end now, and it is destroyed from
-    // the event loop once they have unwound.
-    CNote* note = removed->Note();
-    note->closing = true;
-    note->hide();
-    NestedLoops::EndOwnedBy(note);
-    retiring.push_back(std::move(removed));
-    NestedLoops::WhenUnwound(this, [this] { retiring.clear(); });
-}
-
-void CTrayWnd::DeleteNoteThread(CThread* thread) {
-    const int nid = thread->Nid();
-    SendMessage(thread->Note(), notecmd::kStopAlarmSound);
-    if (db.GetPropertyInt("deleteMode") != 0)
-        db.MarkNoteDeleted(nid, 1);
-    else
-        db.DeleteNote(nid);
-    RemoveNoteThread(thread);
-    RefreshTrayIcon();
 }
 
 void CTrayWnd::RefreshTrayIcon() {
     if (exiting)
         return;
-    const int total = static_cast<int>(noteThreads.size());
-    const int hidden =
-        static_cast<int>(std::count_if(noteThreads.begin(), noteThreads.end(),
-                                       [](const auto& t) { return t->started && !t->Note()->isVisible(); }));
+    const int total = static_cast<int>(notes->noteThreads().size());
+    const int hidden = notes->HiddenCount();
     trayTip = QStringLiteral("%1\r\nTotal: %2\r\nShown: %3\r\nHidden: %4")
                   .arg(kTrayTitle)
                   .arg(total)
@@ -582,14 +353,14 @@ void CTrayWnd::RefreshTrayIcon() {
     else if (hidden == 0 && hiddenIcon)
         hiddenIcon = false;
     if (trayIcon) {
-        trayIcon->setIcon(Resources::Icon(hiddenIcon ? kIconHidden : kIconNormal));
+        trayIcon->setIcon(Resources::Icon(hiddenIcon ? picture::kTrayHidden : picture::kTrayNormal));
         QString shown = trayTip;
         trayIcon->setToolTip(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
 
 void CTrayWnd::StartReceivedNote(int nid, int) {
-    if (CThread* thread = StartNoteThread(nid, true))
+    if (CThread* thread = notes->StartNoteThread(nid, true))
         SendMessage(thread->Note(), notecmd::kBringToFront);
 }
 
@@ -604,73 +375,6 @@ QRect CTrayWnd::DesktopArea() const {
     return area;
 }
 
-void CTrayWnd::ShowAllNotes() {
-    for (const auto& thread : noteThreads) {
-        CNote* note = thread->Note();
-        note->raised = true;
-        if (!note->isVisible())
-            note->ShowNote(true);
-        SendMessage(note, notecmd::kTopMost);
-    }
-    raisedNotes->Raise();
-    raisedNotes->TakeActivation();
-    RefreshTrayIcon();
-}
-
-void CTrayWnd::HideAllNotes() {
-    for (const auto& thread : noteThreads)
-        thread->Note()->ShowNote(false);
-    RefreshTrayIcon();
-}
-
-void CTrayWnd::Cascade() {
-    const auto places = NoteArrangement::Cascade(DesktopArea().size(), static_cast<int>(noteThreads.size()));
-    if (!places) {
-        Warn(QStringLiteral("Warning"),
-             QStringLiteral("Can't cascade notes.\nScreen resolution is to small."));
-        return;
-    }
-    PlaceNotes(*places, false);
-}
-
-void CTrayWnd::MinimizeAll() {
-    const auto places =
-        NoteArrangement::MinimizeAll(DesktopArea().size(), static_cast<int>(noteThreads.size()));
-    if (!places) {
-        Warn(QStringLiteral("Warning"), QStringLiteral("Can't process.\nScreen resolution is to small."));
-        return;
-    }
-    PlaceNotes(*places, true);
-}
-
-void CTrayWnd::PlaceNotes(const std::vector<QRect>& places, bool titleOnly) {
-    const QPoint origin = DesktopArea().topLeft();
-    for (size_t i = 0; i < noteThreads.size(); ++i) {
-        CNote* note = noteThreads[i]->Note();
-        const QRect r = places[i].translated(origin);
-        db.SetNoteAttribute(note->nid, "xPos", r.x());
-        db.SetNoteAttribute(note->nid, "yPos", r.y());
-        db.SetNoteAttribute(note->nid, "width", r.width());
-        if (!titleOnly) // title bars keep their notes' heights
-            db.SetNoteAttribute(note->nid, "height", r.height());
-        note->raised = true;
-        if (!note->isVisible())
-            note->ShowNote(true);
-        SendMessage(note, titleOnly ? notecmd::kTitleOnlyAtPlace : notecmd::kRestoreGeometry);
-    }
-    raisedNotes->Raise();
-    RefreshTrayIcon();
-}
-
-void CTrayWnd::SaveAll() {
-    for (const auto& thread : noteThreads) {
-        if (db.GetNoteAttributeInt(thread->Nid(), "isDeleted") == 0)
-            SendMessage(thread->Note(), notecmd::kStoreBody);
-    }
-    db.SaveNotesDatabase();
-    db.SaveAddressBook();
-}
-
 void CTrayWnd::RefreshWindowTitles() {
     windowTitles = Services::Desktop().VisibleWindowTitles();
 }
@@ -681,11 +385,7 @@ void CTrayWnd::timerEvent(QTimerEvent* event) {
     else if (event->timerId() == timerTrayIcon)
         RefreshTrayIcon();
     else if (event->timerId() == timerAutoSave)
-        SaveAll();
-}
-
-void CTrayWnd::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+        allNotes->SaveAll();
 }
 
 } // namespace zarpine

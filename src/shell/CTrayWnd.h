@@ -2,7 +2,9 @@
 
 #include "network/IReceiveTray.h"
 #include "platform/MessageTarget.h"
+#include "shell/AllNotes.h"
 #include "shell/DataFolder.h"
+#include "shell/NoteRegistry.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -21,10 +23,10 @@ class CThread;
 class CTrayMenu;
 class IRegistry;
 class NetReceiveService;
-class RaisedNotes;
 
 // The hidden tray window: owner of the tray icon and menu, the note
-// registry and the main thread's timers. It is never shown.
+// registry and the main thread's timers. It is never shown; its message map
+// hands each message to the registry or to the all-notes commands.
 class CTrayWnd : public QWidget, public MessageTarget, public IReceiveTray {
     Q_OBJECT
 public:
@@ -46,19 +48,22 @@ public:
     // kind 1: "New Note", kind 2: "New Note in selected Group".
     void CreateNewNote(int kind);
     void RefreshTrayIcon() override;
-    CThread* StartNoteThread(int nid, bool applyPriority = false);
-    CThread* FindNoteThread(int nid) const;
-    CThread* FindNoteThread(const CNote* note) const;
-    void ShowAllNotes();
-    void HideAllNotes();
-    void Cascade();
-    void MinimizeAll();
-    void SaveAll();
+    NoteRegistry& Notes() { return *notes; }
+    AllNotes& Arrange() { return *allNotes; }
+    CThread* StartNoteThread(int nid, bool applyPriority = false) {
+        return notes->StartNoteThread(nid, applyPriority);
+    }
+    CThread* FindNoteThread(int nid) const { return notes->FindNoteThread(nid); }
+    void ShowAllNotes() { allNotes->ShowAllNotes(); }
+    void HideAllNotes() { allNotes->HideAllNotes(); }
+    void Cascade() { allNotes->Cascade(); }
+    void MinimizeAll() { allNotes->MinimizeAll(); }
+    void SaveAll() { allNotes->SaveAll(); }
     // Handles a tray menu command.
     void OnCommand(int id);
 
     DataFolder& Folder() { return folder; }
-    const std::vector<std::unique_ptr<CThread>>& NoteThreads() const { return noteThreads; }
+    const std::vector<std::unique_ptr<CThread>>& NoteThreads() const { return notes->noteThreads(); }
     bool IsReady() const { return ready; }
     bool IsExiting() const { return exiting; }
     QString TrayTip() const { return trayTip; }
@@ -66,14 +71,15 @@ public:
     // How often the tray menu was asked for (a click or a second start).
     int TrayMenuRequests() const { return trayMenuRequests; }
     CTrayMenu* Menu() const { return menu.get(); }
-    RaisedNotes* Raised() const { return raisedNotes; }
     QStringList WindowTitles() const { return windowTitles; }
     // Prepares the tray menu's entries as opening it does.
     void PrepareTrayMenu();
 
     bool modalBusy = false;
-    // Tests run the tray without the server on the program's port.
+    // Tests run the tray without the server on the program's port, and
+    // prepare the tray menu without opening it.
     void SetReceiving(bool on) { receiving = on; }
+    void SetMenuPopups(bool on) { menuPopups = on; }
     NetReceiveService* Receiver() const { return receive.get(); }
 
     // What importing a received note needs.
@@ -89,7 +95,6 @@ Q_SIGNALS:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     LResult OnTrayIcon(WParam wParam, LParam lParam);
@@ -97,30 +102,23 @@ private:
     bool LoadDatabases(DataFolder::Result prepared);
     // The second half of the exit, once no dialog or menu runs any more.
     void FinishExit();
-    void DeleteNoteThread(CThread* thread);
-    void RemoveNoteThread(CThread* thread);
-    void ReportMissingNote();
     void RefreshWindowTitles();
     void RestartAutoSave();
-    void PlaceNotes(const std::vector<QRect>& places, bool titleOnly);
-    // The question before a note attached to a closed file or window is shown.
-    bool AskShowAttached(const QString& verb);
 
     IRegistry& registry;
     DataFolder folder;
     CNotesDatabase& db;
-    std::vector<std::unique_ptr<CThread>> noteThreads;
-    // Notes taken out of the registry, destroyed once no loop of theirs runs.
-    std::vector<std::unique_ptr<CThread>> retiring;
+    std::unique_ptr<NoteRegistry> notes;
+    std::unique_ptr<AllNotes> allNotes;
     std::unique_ptr<QSystemTrayIcon> trayIcon;
     std::unique_ptr<CTrayMenu> menu;
     std::unique_ptr<NetReceiveService> receive;
     bool receiving = true;
+    bool menuPopups = true;
     QStringList windowTitles;
     QString trayTip;
     bool ready = false;
     bool exiting = false;
-    RaisedNotes* raisedNotes = nullptr;
     bool hiddenIcon = false;
     int securityLevel = 0;
     int trayMenuRequests = 0;

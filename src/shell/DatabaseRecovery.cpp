@@ -2,6 +2,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/Paths.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "shell/BackupFileDialog.h"
 #include "storage/CNotesDatabase.h"
@@ -94,7 +95,7 @@ bool DatabaseRecovery::RestoreAddressBookFromBackup(const QString& fileName) {
 }
 
 bool DatabaseRecovery::Ask(const QString& title, const QString& frame, const QString& text) {
-    return UserMessages::AskYesNo(owner, title, frame, text, kIconQuestion);
+    return UserMessages::AskYesNo(owner, title, frame, text, picture::kQuestion);
 }
 
 bool DatabaseRecovery::Recover(const Target& target) {
@@ -125,7 +126,7 @@ bool DatabaseRecovery::KeepDamagedCopy(const Target& target) {
     UserMessages::ShowMessage(
         owner, kError, QString(),
         QStringLiteral("%1 could not be copied aside, so it was left as it is.").arg(target.path),
-        kIconExclamation);
+        picture::kExclamation);
     return false;
 }
 
@@ -163,7 +164,7 @@ bool DatabaseRecovery::Restore(const Target& target, const QString& fileName) {
         }
     }
     UserMessages::ShowMessage(owner, QStringLiteral("Confirmation"), QString(), target.restored.arg(chosen),
-                              kIconExclamation);
+                              picture::kExclamation);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "shell/HelpFile.h"
 
-#include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 
@@ -28,7 +28,7 @@ bool HelpFile::Open(QWidget* owner) {
     UserMessages::ShowMessage(owner, QStringLiteral("Error"), QString(),
                               QStringLiteral("Unable to open the help file %1")
                                   .arg(QFileInfo(QString::fromLatin1(kRelativePath)).fileName()),
-                              kIconExclamation);
+                              picture::kExclamation);
     return false;
 }
 

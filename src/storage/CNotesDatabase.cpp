@@ -3,6 +3,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/IRegistry.h"
+#include "platform/PictureIds.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "storage/DatabaseTemplates.h"
@@ -192,7 +193,7 @@ bool CNotesDatabase::LoadNotesDatabase(bool fromSaveFile) {
             return false;
         if (!UserMessages::AskYesNo(nullptr, QStringLiteral("Warning"), QStringLiteral("Missing dat file"),
                                     QStringLiteral("Dat file missed. Do you want to create it automaticly?"),
-                                    kIconQuestion))
+                                    picture::kQuestion))
             return false;
         return CreateDefaultNotesDatabase({});
     }
@@ -333,7 +334,7 @@ bool CNotesDatabase::LoadAddressBook() {
                                     QStringLiteral("Missing Address Book dat file"),
                                     QStringLiteral("Address Book dat file missed. Do you want to create it "
                                                    "automaticly?"),
-                                    kIconQuestion))
+                                    picture::kQuestion))
             return false;
         return CreateDefaultAddressBook({});
     }

@@ -10,8 +10,8 @@
 //   db.Initialize();
 //   if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true)) { ...recovery... }
 //   int nid = db.AddNote(uid, gid);                       // -1: not created
-//   db.SetNoteAttribute(nid, "title", "Shopping");        // text, int or FontRecord
-//   int x = db.GetNoteAttributeInt(nid, "xPos");          // 0 when missing (message shown)
+//   db.SetNoteAttribute(nid, attr::note::kTitle, "Shopping");        // text, int or FontRecord
+//   int x = db.GetNoteAttributeInt(nid, attr::note::kXPos);          // 0 when missing (message shown)
 //   db.SetNoteBody(nid, rtf);
 //   db.SaveNotesDatabase();                               // through "~tmp.dat"
 //
@@ -26,6 +26,7 @@
 #include "storage/FileCipher.h"
 #include "storage/FontRecord.h"
 #include "storage/KeyRoles.h"
+#include "storage/RecordNames.h"
 #include "storage/SectionText.h"
 
 #include <QString>
@@ -216,9 +217,10 @@ private:
     bool ReadOwnDataFile(const QString& path, std::string& text);
     struct NotesData {
         std::string properties;
-        SectionText users{"\r\n<users>", "user", "uid"};
-        SectionText groups{"\r\n<groups>", "group", "gid"};
-        SectionText notes{"\r\n<notes>", "note", "nid"};
+        SectionText users{"\r\n<users>", std::string(attr::element::kUser), std::string(attr::user::kUid)};
+        SectionText groups{"\r\n<groups>", std::string(attr::element::kGroup),
+                           std::string(attr::group::kGid)};
+        SectionText notes{"\r\n<notes>", std::string(attr::element::kNote), std::string(attr::note::kNid)};
     };
 
     NotesData& Data(DbSource db) { return db == DbSource::Main ? mainData : foreignData; }
@@ -253,8 +255,10 @@ private:
 
     NotesData mainData;
     NotesData foreignData;
-    SectionText addressGroups{"\r\n<groups>", "group", "gid"};
-    SectionText addressUsers{"\r\n<users>", "user", "uid"};
+    SectionText addressGroups{"\r\n<groups>", std::string(attr::element::kGroup),
+                              std::string(attr::group::kGid)};
+    SectionText addressUsers{"\r\n<users>", std::string(attr::element::kUser),
+                             std::string(attr::contact::kUid)};
     FileCipher cipher;
 };
 

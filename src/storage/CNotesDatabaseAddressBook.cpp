@@ -4,6 +4,7 @@
 
 #include "storage/DatabaseTemplates.h"
 #include "storage/Markup.h"
+#include "storage/RecordNames.h"
 
 namespace zarpine {
 
@@ -86,18 +87,18 @@ void CNotesDatabase::DeleteAddrBkRecord(int uid) {
 std::vector<int> CNotesDatabase::ListAddrBkGroups() {
     std::vector<int> ids;
     addressGroups.ForEach([&](std::string_view group) {
-        ids.push_back(Markup::ToInt(Markup::ListedId(group, "gid")));
+        ids.push_back(Markup::ToInt(Markup::ListedId(group, attr::group::kGid)));
         return true;
     });
     return ids;
 }
 
 std::vector<int> CNotesDatabase::ListAddrBkRecords(int gid) {
-    const std::string filter = Markup::AttributeText("gid", Markup::FormatInt(gid));
+    const std::string filter = Markup::AttributeText(attr::contact::kGid, Markup::FormatInt(gid));
     std::vector<int> ids;
     addressUsers.ForEach([&](std::string_view contact) {
         if (contact.find(filter) != std::string_view::npos)
-            ids.push_back(Markup::ToInt(Markup::ListedId(contact, "uid")));
+            ids.push_back(Markup::ToInt(Markup::ListedId(contact, attr::contact::kUid)));
         return true;
     });
     return ids;
@@ -111,8 +112,8 @@ int CNotesDatabase::FindAddrBkGrByName(std::string_view name) {
     int gid = -1;
     addressGroups.ForEach([&](std::string_view group) {
         std::string value;
-        if (Markup::ReadAttributeValue(group, "gName", value) == Markup::kOk && value == name)
-            gid = Markup::ToInt(Markup::ListedId(group, "gid"));
+        if (Markup::ReadAttributeValue(group, attr::group::kGName, value) == Markup::kOk && value == name)
+            gid = Markup::ToInt(Markup::ListedId(group, attr::group::kGid));
         return true;
     });
     return gid;
@@ -122,8 +123,8 @@ int CNotesDatabase::GetDefaultAddrBkGr() {
     int gid = 1;
     addressGroups.ForEach([&](std::string_view group) {
         std::string value;
-        if (Markup::ReadAttributeValue(group, "gDef", value) == Markup::kOk && value == "default")
-            gid = Markup::ToInt(Markup::ListedId(group, "gid"));
+        if (Markup::ReadAttributeValue(group, attr::group::kGDef, value) == Markup::kOk && value == "default")
+            gid = Markup::ToInt(Markup::ListedId(group, attr::group::kGid));
         return true;
     });
     return gid;

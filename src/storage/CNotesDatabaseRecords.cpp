@@ -6,6 +6,7 @@
 #include "storage/DatabaseTemplates.h"
 #include "storage/Markup.h"
 #include "storage/PasswordHash.h"
+#include "storage/RecordNames.h"
 
 #include <QString>
 
@@ -54,7 +55,7 @@ struct FileSpan {
 // The file element with that fid inside a note's text: 0, or Markup's 1 (no
 // element) or 2 (no end line).
 int FindFile(std::string_view note, int fid, FileSpan& span) {
-    return Markup::FindElement(note, "file", "fid", fid, span.start, span.end);
+    return Markup::FindElement(note, attr::element::kFile, attr::file::kFid, fid, span.start, span.end);
 }
 
 } // namespace
@@ -132,14 +133,14 @@ void CNotesDatabase::SetProperty(std::string_view name, const FontRecord& font) 
 
 void CNotesDatabase::GetSecurityText(std::string& text) {
     static const char* const names[] = {"Low", "Normal", "High"};
-    const int v = GetPropertyInt("security");
+    const int v = GetPropertyInt(attr::prop::kSecurity);
     if (v >= 0 && v <= 2)
         text = names[v];
 }
 
 void CNotesDatabase::GetPriorityText(std::string& text) {
     static const char* const names[] = {"Low", "Normal", "High"};
-    const int v = GetPropertyInt("priority");
+    const int v = GetPropertyInt(attr::prop::kPriority);
     if (v >= 0 && v <= 2)
         text = names[v];
 }
@@ -147,7 +148,7 @@ void CNotesDatabase::GetPriorityText(std::string& text) {
 void CNotesDatabase::GetShowNotesModeText(std::string& text) {
     static const char* const names[] = {"Normal mode", "Show all Notes on Start Up",
                                         "Hide all Notes on Start Up"};
-    const int v = GetPropertyInt("showNotesMode");
+    const int v = GetPropertyInt(attr::prop::kShowNotesMode);
     if (v >= 0 && v <= 2)
         text = names[v];
 }
@@ -177,7 +178,7 @@ int CNotesDatabase::GetUserAttributeInt(int uid, std::string_view name, DbSource
 void CNotesDatabase::WriteUserAttribute(int uid, std::string_view name, std::string_view value) {
     // Hashing takes a noticeable time, so it never runs under the data lock.
     std::string stored(value);
-    if (name == "pass") {
+    if (name == attr::user::kPass) {
         stored = PasswordHash::StoredForm(value);
         if (stored.empty() && !value.empty()) {
             ShowError("Unable to set User Attributes", "Error");
@@ -192,7 +193,8 @@ void CNotesDatabase::WriteUserAttribute(int uid, std::string_view name, std::str
             ShowError("Unable to set User Attributes", result);
             return;
         }
-        if (name == "pass" || ReadElementAttribute(mainData.users, uid, "pass", plain) != Markup::kOk ||
+        if (name == attr::user::kPass ||
+            ReadElementAttribute(mainData.users, uid, attr::user::kPass, plain) != Markup::kOk ||
             plain.empty() || PasswordHash::IsHash(plain))
             return;
     }
@@ -205,8 +207,9 @@ void CNotesDatabase::WriteUserAttribute(int uid, std::string_view name, std::str
         return;
     std::lock_guard lock(dataLock);
     std::string current;
-    if (ReadElementAttribute(mainData.users, uid, "pass", current) == Markup::kOk && current == plain)
-        WriteElementAttribute(mainData.users, uid, "pass", hash);
+    if (ReadElementAttribute(mainData.users, uid, attr::user::kPass, current) == Markup::kOk &&
+        current == plain)
+        WriteElementAttribute(mainData.users, uid, attr::user::kPass, hash);
 }
 
 void CNotesDatabase::SetUserAttribute(int uid, std::string_view name, std::string_view value) {
@@ -248,10 +251,10 @@ int CNotesDatabase::GetUserID(std::string_view login) {
     bool failed = false;
     mainData.users.ForEach([&](std::string_view user) {
         std::string value;
-        if (Markup::ReadAttributeValue(user, "login", value) != Markup::kOk || value != login)
+        if (Markup::ReadAttributeValue(user, attr::user::kLogin, value) != Markup::kOk || value != login)
             return true;
         std::string id;
-        const int result = Markup::ReadAttributeValue(user, "uid", id);
+        const int result = Markup::ReadAttributeValue(user, attr::user::kUid, id);
         if (result == Markup::kNoAttribute) {
             ShowError("GetUserID\nUnable to get /sticker/users/user/@uid value", "Error");
             failed = true;
@@ -281,11 +284,12 @@ int CNotesDatabase::FindUserByLoginAndPass(std::string_view login, std::string_v
         std::lock_guard lock(dataLock);
         mainData.users.ForEach([&](std::string_view user) {
             std::string value;
-            if (Markup::ReadAttributeValue(user, "login", value) != Markup::kOk || value != login)
+            if (Markup::ReadAttributeValue(user, attr::user::kLogin, value) != Markup::kOk || value != login)
                 return true;
             std::string pass;
-            if (Markup::ReadAttributeValue(user, "pass", pass) == Markup::kOk)
-                candidates.push_back({Markup::ToInt(Markup::ListedId(user, "uid")), std::move(pass)});
+            if (Markup::ReadAttributeValue(user, attr::user::kPass, pass) == Markup::kOk)
+                candidates.push_back(
+                    {Markup::ToInt(Markup::ListedId(user, attr::user::kUid)), std::move(pass)});
             return true;
         });
     }
@@ -303,7 +307,7 @@ std::vector<int> CNotesDatabase::ListUsers() {
     std::lock_guard lock(dataLock);
     std::vector<int> ids;
     mainData.users.ForEach([&](std::string_view user) {
-        ids.push_back(Markup::ToInt(Markup::ListedId(user, "uid")));
+        ids.push_back(Markup::ToInt(Markup::ListedId(user, attr::user::kUid)));
         return true;
     });
     return ids;
@@ -321,9 +325,9 @@ int CNotesDatabase::CountNotes(const std::vector<std::string>& filters) {
 }
 
 int CNotesDatabase::CountUserNotes(int uid, int priority) {
-    std::vector<std::string> filters = {Filter("uid", uid), Filter("isDeleted", 0)};
+    std::vector<std::string> filters = {Filter(attr::note::kUid, uid), Filter(attr::note::kIsDeleted, 0)};
     if (priority >= 0 && priority <= 2)
-        filters.push_back(Filter("priority", priority));
+        filters.push_back(Filter(attr::note::kPriority, priority));
     return CountNotes(filters);
 }
 
@@ -374,8 +378,8 @@ int CNotesDatabase::FindGroupByName(std::string_view name) {
     int gid = -1;
     mainData.groups.ForEach([&](std::string_view group) {
         std::string value;
-        if (Markup::ReadAttributeValue(group, "gName", value) == Markup::kOk && value == name) {
-            gid = Markup::ToInt(Markup::ListedId(group, "gid"));
+        if (Markup::ReadAttributeValue(group, attr::group::kGName, value) == Markup::kOk && value == name) {
+            gid = Markup::ToInt(Markup::ListedId(group, attr::group::kGid));
             return false;
         }
         return true;
@@ -388,8 +392,9 @@ int CNotesDatabase::GetDefaultGroup() {
     int gid = -1;
     mainData.groups.ForEach([&](std::string_view group) {
         std::string value;
-        if (Markup::ReadAttributeValue(group, "gDef", value) == Markup::kOk && value == "default") {
-            gid = Markup::ToInt(Markup::ListedId(group, "gid"));
+        if (Markup::ReadAttributeValue(group, attr::group::kGDef, value) == Markup::kOk &&
+            value == "default") {
+            gid = Markup::ToInt(Markup::ListedId(group, attr::group::kGid));
             return false;
         }
         return true;
@@ -401,23 +406,23 @@ std::vector<int> CNotesDatabase::ListGroups() {
     std::lock_guard lock(dataLock);
     std::vector<int> ids;
     mainData.groups.ForEach([&](std::string_view group) {
-        ids.push_back(Markup::ToInt(Markup::ListedId(group, "gid")));
+        ids.push_back(Markup::ToInt(Markup::ListedId(group, attr::group::kGid)));
         return true;
     });
     return ids;
 }
 
 int CNotesDatabase::CountGroupNotes(int gid) {
-    return CountNotes({Filter("gid", gid), Filter("isDeleted", 0)});
+    return CountNotes({Filter(attr::note::kGid, gid), Filter(attr::note::kIsDeleted, 0)});
 }
 
 int CNotesDatabase::CountGroupDeletedNotes(int gid) {
-    return CountNotes({Filter("gid", gid), Filter("isDeleted", 1)});
+    return CountNotes({Filter(attr::note::kGid, gid), Filter(attr::note::kIsDeleted, 1)});
 }
 
 std::vector<int> CNotesDatabase::ListGroupNotes(int gid) {
     std::lock_guard lock(dataLock);
-    return ListNotesWith(mainData, {Filter("gid", gid), Filter("isDeleted", 0)});
+    return ListNotesWith(mainData, {Filter(attr::note::kGid, gid), Filter(attr::note::kIsDeleted, 0)});
 }
 
 // --- notes ------------------------------------------------------------------------
@@ -426,7 +431,7 @@ std::vector<int> CNotesDatabase::ListNotesWith(NotesData& data, const std::vecto
     std::vector<int> ids;
     data.notes.ForEach([&](std::string_view note) {
         if (HasAll(note, filters))
-            ids.push_back(Markup::ToInt(Markup::ListedId(note, "nid")));
+            ids.push_back(Markup::ToInt(Markup::ListedId(note, attr::note::kNid)));
         return true;
     });
     return ids;
@@ -538,8 +543,8 @@ bool CNotesDatabase::DeleteNote(int nid) {
 void CNotesDatabase::MarkNoteDeleted(int nid, int deleted) {
     std::lock_guard lock(dataLock);
     if (deleted == 1) {
-        const int capacity = GetPropertyInt("deleteMax");
-        const std::string inBin = Filter("isDeleted", 1);
+        const int capacity = GetPropertyInt(attr::prop::kDeleteMax);
+        const std::string inBin = Filter(attr::note::kIsDeleted, 1);
         while (true) {
             int count = 0;
             bool found = false;
@@ -550,12 +555,12 @@ void CNotesDatabase::MarkNoteDeleted(int nid, int deleted) {
                     return true;
                 ++count;
                 std::string value;
-                Markup::ReadAttributeValue(note, "deleteTime", value);
+                Markup::ReadAttributeValue(note, attr::note::kDeleteTime, value);
                 const std::uint32_t time = Markup::ToUnsigned(value);
                 if (!found || time < oldestTime) {
                     found = true;
                     oldestTime = time;
-                    oldest = Markup::ToInt(Markup::ListedId(note, "nid"));
+                    oldest = Markup::ToInt(Markup::ListedId(note, attr::note::kNid));
                 }
                 return true;
             });
@@ -566,18 +571,18 @@ void CNotesDatabase::MarkNoteDeleted(int nid, int deleted) {
                 break;
         }
     }
-    SetNoteAttribute(nid, "deleteTime", static_cast<int>(Now()));
-    SetNoteAttribute(nid, "isDeleted", deleted);
+    SetNoteAttribute(nid, attr::note::kDeleteTime, static_cast<int>(Now()));
+    SetNoteAttribute(nid, attr::note::kIsDeleted, deleted);
 }
 
 std::vector<int> CNotesDatabase::ListNotes(DbSource db) {
     MainLock lock(dataLock, db);
-    return ListNotesWith(Data(db), {Filter("isDeleted", 0)});
+    return ListNotesWith(Data(db), {Filter(attr::note::kIsDeleted, 0)});
 }
 
 std::vector<int> CNotesDatabase::ListDeletedNotes() {
     std::lock_guard lock(dataLock);
-    return ListNotesWith(mainData, {Filter("isDeleted", 1)});
+    return ListNotesWith(mainData, {Filter(attr::note::kIsDeleted, 1)});
 }
 
 std::vector<int> CNotesDatabase::ListAllNotes(DbSource db) {
@@ -598,16 +603,16 @@ int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {
     std::string note(mainData.notes.ElementText(element));
     bool any = false;
     std::uint32_t highest = 0;
-    for (const Markup::Span& span : Markup::ScanElements(note, "file")) {
+    for (const Markup::Span& span : Markup::ScanElements(note, attr::element::kFile)) {
         const std::string_view file = std::string_view(note).substr(span.start, span.end - span.start);
         std::string fileName;
         std::string fileType;
-        Markup::ReadAttributeValue(file, "name", fileName);
-        Markup::ReadAttributeValue(file, "type", fileType);
+        Markup::ReadAttributeValue(file, attr::file::kName, fileName);
+        Markup::ReadAttributeValue(file, attr::file::kType, fileType);
         if (Markup::ToInt(fileType) == type && SameIgnoringCase(fileName, name))
             return -1;
         std::string fid;
-        if (Markup::ReadAttributeValue(file, "fid", fid) != Markup::kOk) {
+        if (Markup::ReadAttributeValue(file, attr::file::kFid, fid) != Markup::kOk) {
             ShowError("AttachFileToNote\nUnable to get /sticker/notes/note/file/@fid value", "Error");
             return -1;
         }
@@ -641,7 +646,7 @@ void CNotesDatabase::DetachFileFromNote(int nid, int fid) {
         ShowError("DetachFileFromNote\nUnable to get /sticker/notes/note/file/@fid end", "Error");
         return;
     }
-    note.erase(span.start, span.end + Markup::EndLine("file").size() - span.start);
+    note.erase(span.start, span.end + Markup::EndLine(attr::element::kFile).size() - span.start);
     mainData.notes.Replace(element, note);
 }
 
@@ -657,10 +662,10 @@ std::vector<int> CNotesDatabase::GetNoteAttachedFiles(int nid, int filter, DbSou
     }
     const std::string_view note = notes.ElementText(element);
     std::vector<int> fids;
-    for (const Markup::Span& span : Markup::ScanElements(note, "file")) {
+    for (const Markup::Span& span : Markup::ScanElements(note, attr::element::kFile)) {
         const std::string_view file = note.substr(span.start, span.end - span.start);
         std::string value;
-        Markup::ReadAttributeValue(file, "type", value);
+        Markup::ReadAttributeValue(file, attr::file::kType, value);
         const int type = Markup::ToInt(value);
         bool take = false;
         if (filter == kAllAttachments)
@@ -672,7 +677,7 @@ std::vector<int> CNotesDatabase::GetNoteAttachedFiles(int nid, int filter, DbSou
         else
             take = type == filter;
         if (take)
-            fids.push_back(Markup::ToInt(Markup::ListedId(file, "fid")));
+            fids.push_back(Markup::ToInt(Markup::ListedId(file, attr::file::kFid)));
     }
     return fids;
 }
@@ -696,7 +701,7 @@ std::string CNotesDatabase::GetNoteAttachedFilename(int nid, int fid, DbSource d
         return {};
     }
     std::string name;
-    if (Markup::ReadAttributeValue(note.substr(span.start, span.end - span.start), "name", name) !=
+    if (Markup::ReadAttributeValue(note.substr(span.start, span.end - span.start), attr::file::kName, name) !=
         Markup::kOk)
         return {};
     return name;
@@ -721,7 +726,7 @@ int CNotesDatabase::GetNoteAttachedFiletype(int nid, int fid, DbSource db) {
         return -1;
     }
     std::string type;
-    if (Markup::ReadAttributeValue(note.substr(span.start, span.end - span.start), "type", type) !=
+    if (Markup::ReadAttributeValue(note.substr(span.start, span.end - span.start), attr::file::kType, type) !=
         Markup::kOk)
         return -1;
     return Markup::ToInt(type);
@@ -739,13 +744,13 @@ bool CNotesDatabase::IsNoteAttached(int nid) {
     const std::size_t start = note.find("\r\n<file ", 2);
     if (start == npos)
         return false;
-    const std::size_t end = note.find(Markup::EndLine("file"), start);
+    const std::size_t end = note.find(Markup::EndLine(attr::element::kFile), start);
     if (end == npos) {
         ShowError("IsNoteAttached", 4);
         return false;
     }
     std::string type;
-    Markup::ReadAttributeValue(note.substr(start, end - start), "type", type);
+    Markup::ReadAttributeValue(note.substr(start, end - start), attr::file::kType, type);
     const int t = Markup::ToInt(type);
     return t == kAssociatedFile || t == kAssociatedWindow;
 }

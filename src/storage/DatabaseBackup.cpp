@@ -3,6 +3,7 @@
 #include "platform/DurableFile.h"
 #include "platform/Paths.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,9 +114,9 @@ bool DatabaseBackup::BackupAddressBook(const CNotesDatabase& db, const QString& 
 }
 
 void DatabaseBackup::MakeExitBackups(CNotesDatabase& db, const QString& programVersion) {
-    if (db.GetPropertyInt("backupMode") != 1)
+    if (db.GetPropertyInt(attr::prop::kBackupMode) != 1)
         return;
-    const int backupMax = db.GetPropertyInt("backupMax");
+    const int backupMax = db.GetPropertyInt(attr::prop::kBackupMax);
     // A failed copy means no backup of that file; exit goes on.
     BackupNotesDatabase(db, programVersion, backupMax);
     BackupAddressBook(db, programVersion, backupMax);

@@ -1,6 +1,7 @@
 #include "storage/DatabaseTemplates.h"
 
 #include "storage/Markup.h"
+#include "storage/RecordNames.h"
 
 #include <algorithm>
 
@@ -31,95 +32,105 @@ std::string OpenTag(std::string_view name, const DatabaseTemplates::Attributes& 
 
 const DatabaseTemplates::Attributes& DatabaseTemplates::DefaultProperties() {
     static const Attributes properties = {
-        {"security", "0"},
-        {"isFirstRun", "1"},
-        {"width", "230"},
-        {"height", "175"},
-        {"TitleDefaults", "1"},
-        {"TitleText", ""},
-        {"TitleOrder", "0"},
-        {"minWidth", "100"},
-        {"minHeight", "50"},
-        {"bodyFontColor", "0"},
-        {"bodyBackColor", "8960507"},
-        {"titleFontColor", "0"},
-        {"titleBackColor", "12967678"},
-        {"titleFontType", "8====yaaaaaaaaaaaaaaaEaAaaB=aaaaayeAesCznlCwaByaaaaaaBQppqak6QeaKDEeafBvcqbkAGO3"},
-        {"bodyFontType", "8====yaaaaaaaaaaaaaaaEaAaaaaaaaaayeAesCznlCwaByaaaaaaBQppqak6QeaKDEeafBvcqbkAGO3"},
-        {"titleHeight", "16"},
-        {"alpha", "150"},
-        {"isTrans", "0"},
-        {"isAttachPanel", "0"},
-        {"isRandomColors", "1"},
-        {"isAutoLock", "0"},
-        {"autoLock", "0"},
-        {"priority", "2"},
-        {"hkNewNote", "5111814"},
-        {"hkNewNoteGr", "4653062"},
-        {"hkNewPassNote", "5242886"},
-        {"hkShowAll", "5439494"},
-        {"hkHideAll", "4718598"},
-        {"hkShowAttach", "4259846"},
-        {"hkHelp", "7340038"},
-        {"hkExit", "4521990"},
-        {"defaultImagePath", ""},
-        {"deleteMode", "1"},
-        {"deleteMax", "10"},
-        {"backupMode", "1"},
-        {"backupMax", "10"},
-        {"autoSave", "15"},
-        {"passGenLen", "9"},
-        {"passGenLetters", "1"},
-        {"passGenCapLetters", "1"},
-        {"passGenDigits", "1"},
-        {"showNotesMode", "0"},
-        {"Port", "905"},
-        {"lastIPorPC", "0"},
-        {"lastIP", "0"},
-        {"lastPC", ""},
-        {"lastPort", "905"},
-        {"lastEmail", ""},
-        {"lastVia", "1"},
-        {"receiveNotesMode", "2"},
-        {"useNetSend", "0"},
-        {"beepWhen", "1"},
-        {"readWhen", "1"},
-        {"border", "2"},
-        {"move", "1"},
-        {"hideAttach", "1"},
-        {"independentDatabases", "1"},
+        {attr::prop::kSecurity, "0"},
+        {attr::prop::kIsFirstRun, "1"},
+        {attr::prop::kWidth, "230"},
+        {attr::prop::kHeight, "175"},
+        {attr::prop::kTitleDefaults, "1"},
+        {attr::prop::kTitleText, ""},
+        {attr::prop::kTitleOrder, "0"},
+        {attr::prop::kMinWidth, "100"},
+        {attr::prop::kMinHeight, "50"},
+        {attr::prop::kBodyFontColor, "0"},
+        {attr::prop::kBodyBackColor, "8960507"},
+        {attr::prop::kTitleFontColor, "0"},
+        {attr::prop::kTitleBackColor, "12967678"},
+        {attr::prop::kTitleFontType,
+         "8====yaaaaaaaaaaaaaaaEaAaaB=aaaaayeAesCznlCwaByaaaaaaBQppqak6QeaKDEeafBvcqbkAGO3"},
+        {attr::prop::kBodyFontType,
+         "8====yaaaaaaaaaaaaaaaEaAaaaaaaaaayeAesCznlCwaByaaaaaaBQppqak6QeaKDEeafBvcqbkAGO3"},
+        {attr::prop::kTitleHeight, "16"},
+        {attr::prop::kAlpha, "150"},
+        {attr::prop::kIsTrans, "0"},
+        {attr::prop::kIsAttachPanel, "0"},
+        {attr::prop::kIsRandomColors, "1"},
+        {attr::prop::kIsAutoLock, "0"},
+        {attr::prop::kAutoLock, "0"},
+        {attr::prop::kPriority, "2"},
+        {attr::prop::kHkNewNote, "5111814"},
+        {attr::prop::kHkNewNoteGr, "4653062"},
+        {attr::prop::kHkNewPassNote, "5242886"},
+        {attr::prop::kHkShowAll, "5439494"},
+        {attr::prop::kHkHideAll, "4718598"},
+        {attr::prop::kHkShowAttach, "4259846"},
+        {attr::prop::kHkHelp, "7340038"},
+        {attr::prop::kHkExit, "4521990"},
+        {attr::prop::kDefaultImagePath, ""},
+        {attr::prop::kDeleteMode, "1"},
+        {attr::prop::kDeleteMax, "10"},
+        {attr::prop::kBackupMode, "1"},
+        {attr::prop::kBackupMax, "10"},
+        {attr::prop::kAutoSave, "15"},
+        {attr::prop::kPassGenLen, "9"},
+        {attr::prop::kPassGenLetters, "1"},
+        {attr::prop::kPassGenCapLetters, "1"},
+        {attr::prop::kPassGenDigits, "1"},
+        {attr::prop::kShowNotesMode, "0"},
+        {attr::prop::kPort, "905"},
+        {attr::prop::kLastIPorPC, "0"},
+        {attr::prop::kLastIP, "0"},
+        {attr::prop::kLastPC, ""},
+        {attr::prop::kLastPort, "905"},
+        {attr::prop::kLastEmail, ""},
+        {attr::prop::kLastVia, "1"},
+        {attr::prop::kReceiveNotesMode, "2"},
+        {attr::prop::kUseNetSend, "0"},
+        {attr::prop::kBeepWhen, "1"},
+        {attr::prop::kReadWhen, "1"},
+        {attr::prop::kBorder, "2"},
+        {attr::prop::kMove, "1"},
+        {attr::prop::kHideAttach, "1"},
+        {attr::prop::kIndependentDatabases, "1"},
     };
     return properties;
 }
 
 const DatabaseTemplates::Attributes& DatabaseTemplates::NotePropertyCopies() {
     static const Attributes copies = {
-        {"width", "width"},
-        {"height", "height"},
-        {"border", "border"},
-        {"alpha", "alpha"},
-        {"titleFontType", "titleFontType"},
-        {"titleFontColor", "titleFontColor"},
-        {"titleBackColor", "titleBackColor"},
-        {"bodyFontType", "bodyFontType"},
-        {"bodyFontColor", "bodyFontColor"},
-        {"bodyBackColor", "bodyBackColor"},
-        {"priority", "priority"},
-        {"isTrans", "isTrans"},
-        {"defaultImagePath", "imagePath"},
-        {"isAttachPanel", "isAttachPanel"},
+        {attr::prop::kWidth, attr::note::kWidth},
+        {attr::prop::kHeight, attr::note::kHeight},
+        {attr::prop::kBorder, attr::note::kBorder},
+        {attr::prop::kAlpha, attr::note::kAlpha},
+        {attr::prop::kTitleFontType, attr::note::kTitleFontType},
+        {attr::prop::kTitleFontColor, attr::note::kTitleFontColor},
+        {attr::prop::kTitleBackColor, attr::note::kTitleBackColor},
+        {attr::prop::kBodyFontType, attr::note::kBodyFontType},
+        {attr::prop::kBodyFontColor, attr::note::kBodyFontColor},
+        {attr::prop::kBodyBackColor, attr::note::kBodyBackColor},
+        {attr::prop::kPriority, attr::note::kPriority},
+        {attr::prop::kIsTrans, attr::note::kIsTrans},
+        {attr::prop::kDefaultImagePath, attr::note::kImagePath},
+        {attr::prop::kIsAttachPanel, attr::note::kIsAttachPanel},
     };
     return copies;
 }
 
 const std::vector<std::string_view>& DatabaseTemplates::ContactAttributes() {
     static const std::vector<std::string_view> names = {
-        "uid",       "gid",     "firstName", "lastName",  "nickName", "email",       "pcName",
-        "pcIP",      "pcPort",  "notes",     "hAddr",     "hCity",    "hState",      "hZip",
-        "hCountry",  "hEmail",  "hPhone",    "hMobile",   "hFax",     "hWww",        "bCompany",
-        "bAddr",     "bCity",   "bState",    "bZip",      "bCountry", "bJob",        "bDepartment",
-        "bOffice",   "bEmail",  "bPhone",    "bFax",      "bIPPhone", "bWww",        "pSpouse",
-        "pChildren", "pGender", "pBCheck",   "pBirthday", "pACheck",  "pAnniversary"};
+        attr::contact::kUid,         attr::contact::kGid,         attr::contact::kFirstName,
+        attr::contact::kLastName,    attr::contact::kNickName,    attr::contact::kEmail,
+        attr::contact::kPcName,      attr::contact::kPcIP,        attr::contact::kPcPort,
+        attr::contact::kNotes,       attr::contact::kHAddr,       attr::contact::kHCity,
+        attr::contact::kHState,      attr::contact::kHZip,        attr::contact::kHCountry,
+        attr::contact::kHEmail,      attr::contact::kHPhone,      attr::contact::kHMobile,
+        attr::contact::kHFax,        attr::contact::kHWww,        attr::contact::kBCompany,
+        attr::contact::kBAddr,       attr::contact::kBCity,       attr::contact::kBState,
+        attr::contact::kBZip,        attr::contact::kBCountry,    attr::contact::kBJob,
+        attr::contact::kBDepartment, attr::contact::kBOffice,     attr::contact::kBEmail,
+        attr::contact::kBPhone,      attr::contact::kBFax,        attr::contact::kBIPPhone,
+        attr::contact::kBWww,        attr::contact::kPSpouse,     attr::contact::kPChildren,
+        attr::contact::kPGender,     attr::contact::kPBCheck,     attr::contact::kPBirthday,
+        attr::contact::kPACheck,     attr::contact::kPAnniversary};
     return names;
 }
 
@@ -138,19 +149,27 @@ std::string DatabaseTemplates::LeafElement(std::string_view name, const Attribut
 std::string DatabaseTemplates::DefaultNotesDatabase(std::string_view adminPass) {
     std::vector<std::string> lines;
     lines.push_back("<sticker>");
-    lines.push_back(OpenTag("properties", DefaultProperties()));
+    lines.push_back(OpenTag(attr::element::kProperties, DefaultProperties()));
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</properties>");
     lines.push_back("<users>");
-    lines.push_back(
-        LeafElement("user", {{"uid", "1"}, {"login", "admin"}, {"pass", adminPass}, {"maxNotes", "50"}}));
-    lines.push_back(
-        LeafElement("user", {{"uid", "2"}, {"login", "guest"}, {"pass", ""}, {"maxNotes", "50"}}));
+    lines.push_back(LeafElement(attr::element::kUser, {{attr::user::kUid, "1"},
+                                                       {attr::user::kLogin, "admin"},
+                                                       {attr::user::kPass, adminPass},
+                                                       {attr::user::kMaxNotes, "50"}}));
+    lines.push_back(LeafElement(attr::element::kUser, {{attr::user::kUid, "2"},
+                                                       {attr::user::kLogin, "guest"},
+                                                       {attr::user::kPass, ""},
+                                                       {attr::user::kMaxNotes, "50"}}));
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</users>");
     lines.push_back("<groups>");
-    lines.push_back(LeafElement("group", {{"gid", "1"}, {"gName", "main"}, {"gDef", "default"}}));
-    lines.push_back(LeafElement("group", {{"gid", "2"}, {"gName", "password note"}, {"gDef", ""}}));
+    lines.push_back(LeafElement(
+        attr::element::kGroup,
+        {{attr::group::kGid, "1"}, {attr::group::kGName, "main"}, {attr::group::kGDef, "default"}}));
+    lines.push_back(LeafElement(
+        attr::element::kGroup,
+        {{attr::group::kGid, "2"}, {attr::group::kGName, "password note"}, {attr::group::kGDef, ""}}));
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</groups>");
     lines.push_back("<notes>");
@@ -165,7 +184,9 @@ std::string DatabaseTemplates::DefaultAddressBook() {
     std::vector<std::string> lines;
     lines.push_back("<addrbook>");
     lines.push_back("<groups>");
-    lines.push_back(LeafElement("group", {{"gid", "1"}, {"gName", "main"}, {"gDef", "default"}}));
+    lines.push_back(LeafElement(
+        attr::element::kGroup,
+        {{attr::group::kGid, "1"}, {attr::group::kGName, "main"}, {attr::group::kGDef, "default"}}));
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</groups>");
     lines.push_back("<users>");
@@ -178,12 +199,16 @@ std::string DatabaseTemplates::DefaultAddressBook() {
 
 std::string DatabaseTemplates::NewUser(int uid) {
     const std::string id = Markup::FormatInt(uid);
-    return LeafElement("user", {{"uid", id}, {"login", ""}, {"pass", ""}, {"maxNotes", "10"}});
+    return LeafElement(attr::element::kUser, {{attr::user::kUid, id},
+                                              {attr::user::kLogin, ""},
+                                              {attr::user::kPass, ""},
+                                              {attr::user::kMaxNotes, "10"}});
 }
 
 std::string DatabaseTemplates::NewGroup(int gid) {
     const std::string id = Markup::FormatInt(gid);
-    return LeafElement("group", {{"gid", id}, {"gName", ""}, {"gDef", ""}});
+    return LeafElement(attr::element::kGroup,
+                       {{attr::group::kGid, id}, {attr::group::kGName, ""}, {attr::group::kGDef, ""}});
 }
 
 std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
@@ -199,56 +224,56 @@ std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
         return {};
     };
     const Attributes first = {
-        {"nid", n},
-        {"uid", u},
-        {"gid", g},
-        {"xPos", "100"},
-        {"yPos", "100"},
-        {"width", copy("width")},
-        {"height", copy("height")},
-        {"border", copy("border")},
-        {"alpha", copy("alpha")},
-        {"title", ""},
-        {"titleFontType", copy("titleFontType")},
-        {"titleFontColor", copy("titleFontColor")},
-        {"titleBackColor", copy("titleBackColor")},
-        {"bodyFontType", copy("bodyFontType")},
-        {"bodyFontColor", copy("bodyFontColor")},
-        {"bodyBackColor", copy("bodyBackColor")},
-        {"priority", copy("priority")},
-        {"isTitle", "1"},
-        {"isBody", "1"},
-        {"isEdit", "1"},
-        {"isTrans", copy("isTrans")},
-        {"isPassNote", "0"},
-        {"time", "0"},
-        {"isReminder", "0"},
+        {attr::note::kNid, n},
+        {attr::note::kUid, u},
+        {attr::note::kGid, g},
+        {attr::note::kXPos, "100"},
+        {attr::note::kYPos, "100"},
+        {attr::note::kWidth, copy(attr::note::kWidth)},
+        {attr::note::kHeight, copy(attr::note::kHeight)},
+        {attr::note::kBorder, copy(attr::note::kBorder)},
+        {attr::note::kAlpha, copy(attr::note::kAlpha)},
+        {attr::note::kTitle, ""},
+        {attr::note::kTitleFontType, copy(attr::note::kTitleFontType)},
+        {attr::note::kTitleFontColor, copy(attr::note::kTitleFontColor)},
+        {attr::note::kTitleBackColor, copy(attr::note::kTitleBackColor)},
+        {attr::note::kBodyFontType, copy(attr::note::kBodyFontType)},
+        {attr::note::kBodyFontColor, copy(attr::note::kBodyFontColor)},
+        {attr::note::kBodyBackColor, copy(attr::note::kBodyBackColor)},
+        {attr::note::kPriority, copy(attr::note::kPriority)},
+        {attr::note::kIsTitle, "1"},
+        {attr::note::kIsBody, "1"},
+        {attr::note::kIsEdit, "1"},
+        {attr::note::kIsTrans, copy(attr::note::kIsTrans)},
+        {attr::note::kIsPassNote, "0"},
+        {attr::note::kTime, "0"},
+        {attr::note::kIsReminder, "0"},
     };
     const Attributes second = {
-        {"remindTime", "0"},
-        {"remindTime1", "0"},
-        {"remindTime2", "0"},
-        {"remindRepeat", "0"},
-        {"remindRepeatTimes", "0"},
-        {"remindRepeatInterval", "0"},
-        {"remindRepeatInterval2", "0"},
-        {"remindAction", "0"},
-        {"remindFlashTimes", "0"},
-        {"remindFlashInterval", "0"},
-        {"remindWav", ""},
-        {"remindExe", ""},
-        {"attachedFiles", ""},
-        {"imagePath", copy("imagePath")},
-        {"isDeleted", "0"},
-        {"isAttachPanel", copy("isAttachPanel")},
-        {"expireTime", "0"},
-        {"deleteTime", "0"},
-        {"isHidden", "0"},
-        {"login", ""},
-        {"password", ""},
-        {"isPassLocked", "0"},
-        {"schedule", ""},
-        {"repeatEach", "0"},
+        {attr::note::kRemindTime, "0"},
+        {attr::note::kRemindTime1, "0"},
+        {attr::note::kRemindTime2, "0"},
+        {attr::note::kRemindRepeat, "0"},
+        {attr::note::kRemindRepeatTimes, "0"},
+        {attr::note::kRemindRepeatInterval, "0"},
+        {attr::note::kRemindRepeatInterval2, "0"},
+        {attr::note::kRemindAction, "0"},
+        {attr::note::kRemindFlashTimes, "0"},
+        {attr::note::kRemindFlashInterval, "0"},
+        {attr::note::kRemindWav, ""},
+        {attr::note::kRemindExe, ""},
+        {attr::note::kAttachedFiles, ""},
+        {attr::note::kImagePath, copy(attr::note::kImagePath)},
+        {attr::note::kIsDeleted, "0"},
+        {attr::note::kIsAttachPanel, copy(attr::note::kIsAttachPanel)},
+        {attr::note::kExpireTime, "0"},
+        {attr::note::kDeleteTime, "0"},
+        {attr::note::kIsHidden, "0"},
+        {attr::note::kLogin, ""},
+        {attr::note::kPassword, ""},
+        {attr::note::kIsPassLocked, "0"},
+        {attr::note::kSchedule, ""},
+        {attr::note::kRepeatEach, "0"},
     };
     std::string element = "<note";
     for (const auto& [attribute, value] : first)
@@ -259,22 +284,24 @@ std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
         element += Markup::AttributeText(attribute, value);
     element += ">\r\n";
     element += kEmptyBody;
-    element += Markup::EndLine("note");
+    element += Markup::EndLine(attr::element::kNote);
     return element;
 }
 
 std::string DatabaseTemplates::NewFile(int fid, int type, std::string_view defusedName) {
     const std::string f = Markup::FormatInt(fid);
     const std::string t = Markup::FormatInt(type);
-    return LeafElement("file", {{"fid", f}, {"type", t}, {"name", defusedName}});
+    return LeafElement(attr::element::kFile,
+                       {{attr::file::kFid, f}, {attr::file::kType, t}, {attr::file::kName, defusedName}});
 }
 
 std::string DatabaseTemplates::NewContact(int uid) {
     const std::string id = Markup::FormatInt(uid);
     Attributes attributes;
     for (std::string_view name : ContactAttributes())
-        attributes.emplace_back(name, name == "uid" ? std::string_view(id) : std::string_view());
-    return LeafElement("user", attributes);
+        attributes.emplace_back(name,
+                                name == attr::contact::kUid ? std::string_view(id) : std::string_view());
+    return LeafElement(attr::element::kUser, attributes);
 }
 
 std::string DatabaseTemplates::NewAddressGroup(int gid) {

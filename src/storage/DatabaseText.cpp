@@ -1,6 +1,7 @@
 #include "storage/DatabaseText.h"
 
 #include "storage/Markup.h"
+#include "storage/RecordNames.h"
 
 namespace zarpine {
 
@@ -39,13 +40,13 @@ std::string DatabaseText::SplitNotes(std::string_view text, NotesSections& secti
         const char* endMissing;
     };
     const Step steps[] = {
-        {kPropertiesOpen, "properties", "Wrong dat file format. Properties not found.",
+        {kPropertiesOpen, attr::element::kProperties, "Wrong dat file format. Properties not found.",
          "Wrong dat file format. Properties END not found."},
-        {kUsersOpen, "users", "Wrong dat file format. Users not found.",
+        {kUsersOpen, attr::element::kUsers, "Wrong dat file format. Users not found.",
          "Wrong dat file format. Users END not found."},
-        {kGroupsOpen, "groups", "Wrong dat file format. Groups not found.",
+        {kGroupsOpen, attr::element::kGroups, "Wrong dat file format. Groups not found.",
          "Wrong dat file format. Groups END not found."},
-        {kNotesOpen, "notes", "Wrong dat file format. Notes not found.",
+        {kNotesOpen, attr::element::kNotes, "Wrong dat file format. Notes not found.",
          "Wrong dat file format. Notes END not found."},
     };
     std::string_view found[4];
@@ -69,10 +70,10 @@ std::string DatabaseText::SplitAddressBook(std::string_view text, AddressBookSec
     std::string_view groups;
     std::string_view users;
     bool endMissing = false;
-    if (!FindSection(text, kAddressGroupsOpen, "groups", from, groups, endMissing))
+    if (!FindSection(text, kAddressGroupsOpen, attr::element::kGroups, from, groups, endMissing))
         return endMissing ? "Wrong addrbook.dat file format. Groups END not found."
                           : "Wrong addrbook.dat file format. Groups not found.";
-    if (!FindSection(text, kUsersOpen, "users", from, users, endMissing))
+    if (!FindSection(text, kUsersOpen, attr::element::kUsers, from, users, endMissing))
         return endMissing ? "Wrong addrbook.dat file format. Users END not found."
                           : "Wrong addrbook.dat file format. Users not found.";
     sections.groups.assign(groups);
@@ -86,30 +87,30 @@ std::string DatabaseText::AssembleNotes(std::string_view properties, std::string
     text.reserve(properties.size() + users.size() + groups.size() + notes.size() + 160);
     text += "<sticker>\r\n";
     text += properties;
-    text += Markup::EndLine("properties");
+    text += Markup::EndLine(attr::element::kProperties);
     text += "\r\n";
     text += users;
-    text += Markup::EndLine("users");
+    text += Markup::EndLine(attr::element::kUsers);
     text += "\r\n";
     text += groups;
-    text += Markup::EndLine("groups");
+    text += Markup::EndLine(attr::element::kGroups);
     text += "\r\n";
     text += notes;
-    text += Markup::EndLine("notes");
+    text += Markup::EndLine(attr::element::kNotes);
     text += "\r\n";
-    text += Markup::EndLine("sticker");
+    text += Markup::EndLine(attr::element::kSticker);
     return text;
 }
 
 std::string DatabaseText::AssembleAddressBook(std::string_view groups, std::string_view users) {
     std::string text = "<addrbook>\r\n";
     text += groups;
-    text += Markup::EndLine("groups");
+    text += Markup::EndLine(attr::element::kGroups);
     text += "\r\n";
     text += users;
-    text += Markup::EndLine("users");
+    text += Markup::EndLine(attr::element::kUsers);
     text += "\r\n";
-    text += Markup::EndLine("addrbook");
+    text += Markup::EndLine(attr::element::kAddrBook);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DurableFile.h"
 #include "platform/FileReader.h"
+#include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 
 #include <QDir>
@@ -76,18 +77,19 @@ int CauseOf(int error, const QString& path) {
 
 void ShowFileError(const char* format, int cause) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, QString(), QString::fromLatin1(format).arg(cause),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 void ShowCipherError(const char* text) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, kCipherFrame, QString::fromLatin1(text),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 void ShowDamaged() {
     UserMessages::ShowMessage(
         nullptr, kErrorTitle, QString(),
-        QStringLiteral("The file is damaged: its length is not a multiple of 32 bytes."), kIconExclamation);
+        QStringLiteral("The file is damaged: its length is not a multiple of 32 bytes."),
+        picture::kExclamation);
 }
 
 int HexValue(char c) {
@@ -232,7 +234,7 @@ bool FileCipher::EncryptTextToFile(const QString& path, const std::string& text)
 void FileCipher::ShowNotRegularFile(const QString& path) {
     UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
                               QStringLiteral("%1 is not a regular file; it was not written.").arg(path),
-                              kIconExclamation);
+                              picture::kExclamation);
 }
 
 bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
@@ -281,7 +283,7 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
         text.clear();
         text.shrink_to_fit();
         UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
-                                  QStringLiteral("The file is too large to be read."), kIconExclamation);
+                                  QStringLiteral("The file is too large to be read."), picture::kExclamation);
         return false;
     }
     TrimWhiteSpace(text);

@@ -13,7 +13,7 @@ namespace zarpine {
 
 // One section text of a data file (users, groups, notes, contacts).
 //
-// The section is the same text that the file holds and the documented
+// The section is the same text that the file holds and the plain
 // substring algorithms work on, but a well-formed one is kept cut into its
 // elements, each with its own text and an index by id, so that finding,
 // changing, adding and removing an element costs the same whatever the size

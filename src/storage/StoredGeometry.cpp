@@ -1,4 +1,5 @@
 #include "storage/StoredGeometry.h"
+#include "storage/RecordNames.h"
 
 #include <algorithm>
 
@@ -13,8 +14,20 @@ int Limit(int value) {
 } // namespace
 
 StoredGeometry StoredGeometry::Read(CNotesDatabase& db, int nid, DbSource source) {
-    return {db.GetNoteAttributeInt(nid, "xPos", source), db.GetNoteAttributeInt(nid, "yPos", source),
-            db.GetNoteAttributeInt(nid, "width", source), db.GetNoteAttributeInt(nid, "height", source)};
+    return {db.GetNoteAttributeInt(nid, attr::note::kXPos, source),
+            db.GetNoteAttributeInt(nid, attr::note::kYPos, source),
+            db.GetNoteAttributeInt(nid, attr::note::kWidth, source),
+            db.GetNoteAttributeInt(nid, attr::note::kHeight, source)};
+}
+
+void StoredGeometry::Write(CNotesDatabase& db, int nid, const QRect& rect, Extent extent) {
+    db.SetNoteAttribute(nid, attr::note::kXPos, rect.x());
+    db.SetNoteAttribute(nid, attr::note::kYPos, rect.y());
+    if (extent == Extent::Position)
+        return;
+    db.SetNoteAttribute(nid, attr::note::kWidth, rect.width());
+    if (extent == Extent::All)
+        db.SetNoteAttribute(nid, attr::note::kHeight, rect.height());
 }
 
 StoredGeometry StoredGeometry::Of(const QRect& rect) {

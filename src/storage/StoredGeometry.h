@@ -19,7 +19,12 @@ struct StoredGeometry {
     int width = 0;
     int height = 0;
 
+    // How much of a rectangle a change stores: a moved note only its place,
+    // a note reduced to its title bar keeps its height.
+    enum class Extent { Position, WithoutHeight, All };
+
     static StoredGeometry Read(CNotesDatabase& db, int nid, DbSource source = DbSource::Main);
+    static void Write(CNotesDatabase& db, int nid, const QRect& rect, Extent extent = Extent::All);
     static StoredGeometry Of(const QRect& rect);
     // The rectangle with every value limited to +-kMaxCoordinate.
     QRect Bounded() const;

@@ -1,5 +1,6 @@
 #include "ui/CAnswerBox.h"
 
+#include "platform/PictureIds.h"
 #include "resources/Resources.h"
 
 #include <QPushButton>
@@ -9,7 +10,7 @@ namespace zarpine {
 CAnswerBox::CAnswerBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
                        int icon)
     : CBoxDialog(owner, title, frameCaption, text, icon) {
-    setWindowIcon(Resources::Icon(kWindowIcon));
+    setWindowIcon(Resources::Icon(picture::kWindow));
     yes = new QPushButton(QStringLiteral("Yes"), this);
     yes->setObjectName(QString::number(kIdYes));
     yes->setGeometry(5, ButtonY(), kButtonWidth, kButtonHeight);

@@ -12,7 +12,6 @@ class CAnswerBox : public CBoxDialog {
 public:
     static constexpr int kIdYes = 1;
     static constexpr int kIdNo = 2;
-    static constexpr int kWindowIcon = 199;
 
     CAnswerBox(QWidget* owner, const QString& title, const QString& frameCaption, const QString& text,
                int icon);

@@ -8,6 +8,7 @@
 #include "shell/DataFolder.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/FileCipher.h"
+#include "storage/RecordNames.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -54,11 +55,11 @@ int Fixture(const QString& folder, int count, int port) {
         return 1;
     }
     // No dialog at start-up, every note taken without a question, no sound.
-    db.SetProperty("isFirstRun", 0);
-    db.SetProperty("receiveNotesMode", 0);
-    db.SetProperty("beepWhen", 0);
-    db.SetProperty("readWhen", 0);
-    db.SetProperty("Port", port);
+    db.SetProperty(attr::prop::kIsFirstRun, 0);
+    db.SetProperty(attr::prop::kReceiveNotesMode, 0);
+    db.SetProperty(attr::prop::kBeepWhen, 0);
+    db.SetProperty(attr::prop::kReadWhen, 0);
+    db.SetProperty(attr::prop::kPort, port);
     const int group = db.GetDefaultGroup();
     for (int i = 1; i <= count; ++i) {
         const int nid = db.AddNote(kGuestUid, group);
@@ -68,10 +69,10 @@ int Fixture(const QString& folder, int count, int port) {
         }
         char title[32];
         std::snprintf(title, sizeof title, "fixture-%04d", i);
-        db.SetNoteAttribute(nid, "title", title);
+        db.SetNoteAttribute(nid, attr::note::kTitle, title);
         db.SetNoteBody(nid, FixtureBody(title, i));
-        db.SetNoteAttribute(nid, "xPos", 20 + (i * 37) % 700);
-        db.SetNoteAttribute(nid, "yPos", 20 + (i * 53) % 500);
+        db.SetNoteAttribute(nid, attr::note::kXPos, 20 + (i * 37) % 700);
+        db.SetNoteAttribute(nid, attr::note::kYPos, 20 + (i * 53) % 500);
     }
     if (!db.SaveNotesDatabase()) {
         PrintBoxes(boxes);
@@ -101,7 +102,7 @@ int Snapshot(const QString& path) {
     }
     std::vector<std::string> lines;
     for (const int nid : db.ListAllNotes()) {
-        const std::string title = db.GetNoteAttribute(nid, "title");
+        const std::string title = db.GetNoteAttribute(nid, attr::note::kTitle);
         const std::string body = db.GetNoteBody(nid);
         const QByteArray digest =
             QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Sha1).toHex();

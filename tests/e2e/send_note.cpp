@@ -7,6 +7,7 @@
 #include "network/TransferClient.h"
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,15 +54,15 @@ int main(int argc, char** argv) {
         db.CreateDefaultNotesDatabase();
     const std::vector<int> kept = db.ListNotes();
     const int nid = kept.empty() ? db.AddNote(2, db.GetDefaultGroup()) : kept.front();
-    db.SetNoteAttribute(nid, "titleBackColor", 0x80c0ff);
-    db.SetNoteAttribute(nid, "bodyBackColor", 0xa0d8ff);
-    db.SetNoteAttribute(nid, "xPos", 300);
-    db.SetNoteAttribute(nid, "yPos", 200);
-    db.SetNoteAttribute(nid, "isReminder", 1);
-    db.SetNoteAttribute(nid, "remindAction", 0xFF);
+    db.SetNoteAttribute(nid, attr::note::kTitleBackColor, 0x80c0ff);
+    db.SetNoteAttribute(nid, attr::note::kBodyBackColor, 0xa0d8ff);
+    db.SetNoteAttribute(nid, attr::note::kXPos, 300);
+    db.SetNoteAttribute(nid, attr::note::kYPos, 200);
+    db.SetNoteAttribute(nid, attr::note::kIsReminder, 1);
+    db.SetNoteAttribute(nid, attr::note::kRemindAction, 0xFF);
     int code = 0;
     for (const std::string& title : titles) {
-        db.SetNoteAttribute(nid, "title", title);
+        db.SetNoteAttribute(nid, attr::note::kTitle, title);
         db.SetNoteBody(nid, Body(named ? title : std::string()));
         TransferClient client;
         NoteSender sender(db, client);

@@ -2,6 +2,7 @@
 
 #include "network/NetMessages.h"
 #include "network/TransferDocument.h"
+#include "notes/TrayMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +113,7 @@ TransferRequest NoteRequest(const std::string& noteFile, std::string login, std:
 }
 
 ServerFixture::ServerFixture(ServerLimits limits, ReceiveQuota::Limits waiting)
-    : tray(net::kMsgNoteReceived), quota(waiting) {
+    : tray(tray::kMsgNoteReceived), quota(waiting) {
     NoteRequestHandler::Setup setup;
     setup.findUser = [](std::string_view login, std::string_view password) {
         if (login == "guest" && password.empty())

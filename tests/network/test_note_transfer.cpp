@@ -11,9 +11,11 @@
 #include "network/ReceivedNoteMapping.h"
 #include "network/SendPrograms.h"
 #include "network/TransferDocument.h"
+#include "notes/TrayMessages.h"
 #include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 #include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
@@ -72,7 +74,7 @@ protected:
     Transfer()
         : senderDb(MakeDatabase(folder.File(QStringLiteral("sender")))),
           receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))),
-          handler(*receiverDb, tray, &quota), trayWindow(net::kMsgNoteReceived) {
+          handler(*receiverDb, tray, &quota), trayWindow(tray::kMsgNoteReceived) {
         trayWindow.received.clear();
         NoteRequestHandler::Setup setup;
         setup.findUser = [this](std::string_view login, std::string_view password) {
@@ -94,19 +96,19 @@ protected:
     // and a size that does not fit the receiver's desktop.
     int MakeNote() {
         const int nid = senderDb->AddNote(1, 1);
-        senderDb->SetNoteAttribute(nid, "title", "Meeting");
+        senderDb->SetNoteAttribute(nid, attr::note::kTitle, "Meeting");
         senderDb->SetNoteBody(nid, "{\\rtf1\\ansi {\\b Bold} text}");
-        senderDb->SetNoteAttribute(nid, "xPos", -20);
-        senderDb->SetNoteAttribute(nid, "yPos", 900);
-        senderDb->SetNoteAttribute(nid, "width", 2000);
-        senderDb->SetNoteAttribute(nid, "height", 300);
-        senderDb->SetNoteAttribute(nid, "border", 0);
-        senderDb->SetNoteAttribute(nid, "bodyBackColor", 12345678);
-        senderDb->SetNoteAttribute(nid, "isReminder", 1);
-        senderDb->SetNoteAttribute(nid, "remindTime", 1700000000);
-        senderDb->SetNoteAttribute(nid, "remindAction", 0xFF);
-        senderDb->SetNoteAttribute(nid, "remindExe", "/usr/bin/something");
-        senderDb->SetNoteAttribute(nid, "imagePath", "/home/me/picture.jpg");
+        senderDb->SetNoteAttribute(nid, attr::note::kXPos, -20);
+        senderDb->SetNoteAttribute(nid, attr::note::kYPos, 900);
+        senderDb->SetNoteAttribute(nid, attr::note::kWidth, 2000);
+        senderDb->SetNoteAttribute(nid, attr::note::kHeight, 300);
+        senderDb->SetNoteAttribute(nid, attr::note::kBorder, 0);
+        senderDb->SetNoteAttribute(nid, attr::note::kBodyBackColor, 12345678);
+        senderDb->SetNoteAttribute(nid, attr::note::kIsReminder, 1);
+        senderDb->SetNoteAttribute(nid, attr::note::kRemindTime, 1700000000);
+        senderDb->SetNoteAttribute(nid, attr::note::kRemindAction, 0xFF);
+        senderDb->SetNoteAttribute(nid, attr::note::kRemindExe, "/usr/bin/something");
+        senderDb->SetNoteAttribute(nid, attr::note::kImagePath, "/home/me/picture.jpg");
         senderDb->AttachFileToNote(nid, CNotesDatabase::kAttachedFile, "/home/me/report.txt");
         senderDb->AttachFileToNote(nid, CNotesDatabase::kWebAddress, "https://example.org/");
         return nid;
@@ -199,11 +201,11 @@ void AimAt(CSend& dialog, quint16 port) {
 } // namespace
 
 TEST_F(Transfer, ANoteAtTheEndsOfTheNumberRangeLandsOnTheDesktop) {
-    receiverDb->SetProperty("receiveNotesMode", 0);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     const int sent = MakeNote();
-    senderDb->SetNoteAttribute(sent, "xPos", INT_MAX);
-    senderDb->SetNoteAttribute(sent, "yPos", INT_MIN);
-    senderDb->SetNoteAttribute(sent, "width", INT_MAX);
+    senderDb->SetNoteAttribute(sent, attr::note::kXPos, INT_MAX);
+    senderDb->SetNoteAttribute(sent, attr::note::kYPos, INT_MIN);
+    senderDb->SetNoteAttribute(sent, attr::note::kWidth, INT_MAX);
     ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
     DeliverReceived();
     const std::vector<int> notes = receiverDb->ListNotes();
@@ -212,7 +214,7 @@ TEST_F(Transfer, ANoteAtTheEndsOfTheNumberRangeLandsOnTheDesktop) {
 }
 
 TEST_F(Transfer, AFormattedNoteWithAttachmentsAndAlarmArrives) {
-    receiverDb->SetProperty("receiveNotesMode", 0);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     const int sent = MakeNote();
     ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
     DeliverReceived();
@@ -229,7 +231,7 @@ TEST_F(Transfer, AFormattedNoteWithAttachmentsAndAlarmArrives) {
     EXPECT_EQ(text("width"), "1280");
     EXPECT_EQ(text("yPos"), "724");
     EXPECT_EQ(text("height"), "300");
-    EXPECT_EQ(text("border"), receiverDb->GetProperty("border"));
+    EXPECT_EQ(text("border"), receiverDb->GetProperty(attr::prop::kBorder));
     EXPECT_EQ(text("bodyBackColor"), "12345678");
     EXPECT_EQ(text("isReminder"), "1");
     EXPECT_EQ(text("remindTime"), "1700000000");
@@ -258,14 +260,14 @@ TEST_F(Transfer, EveryReceiveMode) {
     } cases[] = {
         {0, {}, 1, false}, {1, {}, 1, false}, {2, {true}, 1, true}, {2, {false}, 0, true}, {3, {}, 0, false},
     };
-    receiverDb->SetProperty("beepWhen", 0);
-    receiverDb->SetProperty("readWhen", 0);
+    receiverDb->SetProperty(attr::prop::kBeepWhen, 0);
+    receiverDb->SetProperty(attr::prop::kReadWhen, 0);
     const int sent = MakeNote();
     for (const auto& c : cases) {
         for (const int nid : receiverDb->ListNotes())
             receiverDb->DeleteNote(nid);
         tray.busyChanges.clear();
-        receiverDb->SetProperty("receiveNotesMode", c.mode);
+        receiverDb->SetProperty(attr::prop::kReceiveNotesMode, c.mode);
         std::vector<QString> askedFrom;
         std::deque<bool> answers(c.answers.begin(), c.answers.end());
         handler.SetAsk([&](const QString& dotted) {
@@ -293,7 +295,7 @@ TEST_F(Transfer, EveryReceiveMode) {
 }
 
 TEST_F(Transfer, GuestWithAPasswordRefusesTheNote) {
-    receiverDb->SetUserAttribute(2, "pass", "secret");
+    receiverDb->SetUserAttribute(2, attr::user::kPass, "secret");
     const int sent = MakeNote();
     EXPECT_EQ(Send(sent), NoteSender::Result::SendFailed);
     EXPECT_TRUE(LeftoverFiles().isEmpty());
@@ -312,7 +314,7 @@ TEST_F(Transfer, AMissingNoteIsReportedAndNothingTravels) {
 }
 
 TEST_F(Transfer, AnUnreadableReceivedFileLeavesNoNote) {
-    receiverDb->SetProperty("receiveNotesMode", 0);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     std::int32_t number = 77;
     ASSERT_TRUE(ReceivedNoteFile::Write(receiverDb->DataFolder(), number, std::string(64, 'j')));
     handler.OnNoteReceived(0x7F000001u, number);
@@ -322,9 +324,9 @@ TEST_F(Transfer, AnUnreadableReceivedFileLeavesNoNote) {
 }
 
 TEST_F(Transfer, NotesArrivingWhileAQuestionIsOpenAreAskedInTurn) {
-    receiverDb->SetProperty("receiveNotesMode", NetReceiveHandler::kReceiveAsk);
-    receiverDb->SetProperty("beepWhen", 0);
-    receiverDb->SetProperty("readWhen", 0);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, NetReceiveHandler::kReceiveAsk);
+    receiverDb->SetProperty(attr::prop::kBeepWhen, 0);
+    receiverDb->SetProperty(attr::prop::kReadWhen, 0);
     std::vector<std::int32_t> numbers;
     for (int i = 0; i < 3; ++i) {
         std::int32_t number = 500 + i;
@@ -388,10 +390,10 @@ TEST_F(Transfer, SendDialogOverTheNetworkStoresTheLastSend) {
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QString::number(CSend::kIdSend))->isEnabled());
     ASSERT_TRUE(PumpUntil([&] { return accepted.count() == 1; }));
     EXPECT_EQ(boxes.Shown().size(), 2);
-    EXPECT_EQ(senderDb->GetProperty("lastPC"), "peer-host");
-    EXPECT_EQ(senderDb->GetProperty("lastIP"), "2130706433");
-    EXPECT_EQ(senderDb->GetPropertyInt("lastPort"), server->LocalPort());
-    EXPECT_EQ(senderDb->GetPropertyInt("lastIPorPC"), 0);
+    EXPECT_EQ(senderDb->GetProperty(attr::prop::kLastPC), "peer-host");
+    EXPECT_EQ(senderDb->GetProperty(attr::prop::kLastIP), "2130706433");
+    EXPECT_EQ(senderDb->GetPropertyInt(attr::prop::kLastPort), server->LocalPort());
+    EXPECT_EQ(senderDb->GetPropertyInt(attr::prop::kLastIPorPC), 0);
     EXPECT_TRUE(PumpUntil([&] { return !trayWindow.received.empty(); })); // the note arrived
 }
 
@@ -407,7 +409,7 @@ TEST_F(Transfer, FailedSendFallsBackToNetSendAndMailGoesToXdgEmail) {
             started.push_back({p, a, i});
             return true;
         });
-    senderDb->SetProperty("useNetSend", 1);
+    senderDb->SetProperty(attr::prop::kUseNetSend, 1);
     const int nid = MakeNote();
     const quint16 closedPort = server->LocalPort();
     server->Stop();
@@ -442,8 +444,8 @@ TEST_F(Transfer, FailedSendFallsBackToNetSendAndMailGoesToXdgEmail) {
               (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Meeting"),
                            QStringLiteral("--body"), QStringLiteral("Bold text"),
                            QStringLiteral("friend@example.org")}));
-    EXPECT_EQ(senderDb->GetPropertyInt("lastVia"), 0);
-    EXPECT_EQ(senderDb->GetProperty("lastEmail"), "friend@example.org");
+    EXPECT_EQ(senderDb->GetPropertyInt(attr::prop::kLastVia), 0);
+    EXPECT_EQ(senderDb->GetProperty(attr::prop::kLastEmail), "friend@example.org");
 
     // An address that would smuggle fields into the mailto URL is not handed over.
     CSend smuggle(nullptr, *senderDb, nid, QStringLiteral("x"));
@@ -454,12 +456,12 @@ TEST_F(Transfer, FailedSendFallsBackToNetSendAndMailGoesToXdgEmail) {
 
     // The last address is an integer written signed; both forms read back.
     for (const char* stored : {"-1062731500", "3232235796"}) {
-        senderDb->SetProperty("lastIP", stored);
+        senderDb->SetProperty(attr::prop::kLastIP, stored);
         CSend again(nullptr, *senderDb, nid, QStringLiteral("x"));
         EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("909"))->text(), QStringLiteral("192.168.1.20"));
         again.findChild<QRadioButton*>(QStringLiteral("901"))->setChecked(true);
         again.OnSend();
-        EXPECT_EQ(senderDb->GetProperty("lastIP"), "-1062731500") << stored;
+        EXPECT_EQ(senderDb->GetProperty(attr::prop::kLastIP), "-1062731500") << stored;
     }
     SendPrograms::SetStarter(previous);
 }
@@ -480,8 +482,8 @@ TEST(TransferDocument, CarriesOneNoteThatTheReaderAccepts) {
     CNotesDatabase reader;
     ASSERT_TRUE(reader.LoadForeignText(document));
     EXPECT_EQ(reader.ListNotes(DbSource::Foreign), std::vector<int>{12});
-    EXPECT_EQ(reader.GetUserAttribute(1, "login", DbSource::Foreign), "admin");
-    EXPECT_EQ(reader.GetUserAttribute(1, "pass", DbSource::Foreign), "");
+    EXPECT_EQ(reader.GetUserAttribute(1, attr::user::kLogin, DbSource::Foreign), "admin");
+    EXPECT_EQ(reader.GetUserAttribute(1, attr::user::kPass, DbSource::Foreign), "");
     std::string file;
     ASSERT_TRUE(TransferDocument::Encrypt(document, file));
     EXPECT_EQ(file.size() % 32, 0u);
@@ -557,8 +559,8 @@ TEST_F(Transfer, StartUpStartsTheServerOnlyWhenItCan) {
     };
     for (const auto& c : cases) {
         boxes.Clear();
-        senderDb->SetProperty("receiveNotesMode", c.mode);
-        senderDb->SetProperty("Port", c.port);
+        senderDb->SetProperty(attr::prop::kReceiveNotesMode, c.mode);
+        senderDb->SetProperty(attr::prop::kPort, c.port);
         NetReceiveService service(*senderDb, tray, &window);
         EXPECT_FALSE(service.StartFromSettings()) << c.port;
         EXPECT_FALSE(service.Server().Running());
@@ -567,20 +569,21 @@ TEST_F(Transfer, StartUpStartsTheServerOnlyWhenItCan) {
 }
 
 TEST_F(Transfer, OwnersGroupsAndPasswordNotesAreMatchedByName) {
-    receiverDb->SetProperty("receiveNotesMode", 0);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     const int bob = senderDb->AddUser();
-    senderDb->SetUserAttribute(bob, "login", "bob");
+    senderDb->SetUserAttribute(bob, attr::user::kLogin, "bob");
     const int work = senderDb->AddGroup();
-    senderDb->SetGroupAttribute(work, "gName", "work");
+    senderDb->SetGroupAttribute(work, attr::group::kGName, "work");
     const int local = receiverDb->AddGroup(); // a group of that name on the receiver does not help:
-    receiverDb->SetGroupAttribute(local, "gName", "work"); // the document names only the built-in groups
+    receiverDb->SetGroupAttribute(local, attr::group::kGName,
+                                  "work"); // the document names only the built-in groups
 
     const int plain = senderDb->AddNote(bob, work);
     const int secret = senderDb->AddNote(1, 2);
-    senderDb->SetNoteAttribute(secret, "isPassNote", 1);
-    senderDb->SetNoteAttribute(secret, "login", "site-login");
-    senderDb->SetNoteAttribute(secret, "password", "site-password");
-    senderDb->SetNoteAttribute(secret, "isPassLocked", 1);
+    senderDb->SetNoteAttribute(secret, attr::note::kIsPassNote, 1);
+    senderDb->SetNoteAttribute(secret, attr::note::kLogin, "site-login");
+    senderDb->SetNoteAttribute(secret, attr::note::kPassword, "site-password");
+    senderDb->SetNoteAttribute(secret, attr::note::kIsPassLocked, 1);
     ASSERT_EQ(Send(plain), NoteSender::Result::Sent);
     DeliverReceived();
     ASSERT_EQ(Send(secret), NoteSender::Result::Sent);
@@ -588,18 +591,19 @@ TEST_F(Transfer, OwnersGroupsAndPasswordNotesAreMatchedByName) {
 
     const std::vector<int> notes = receiverDb->ListNotes();
     ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[0], "uid"), 2); // bob's note lands with our guest
-    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[0], "gid"), receiverDb->GetDefaultGroup());
-    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[1], "uid"), 1);
-    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[1], "gid"), 2); // "password note"
-    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "isPassNote"), "1");
-    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "login"), "site-login");
-    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "password"), "site-password");
-    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], "isPassLocked"), "1");
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[0], attr::note::kUid),
+              2); // bob's note lands with our guest
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[0], attr::note::kGid), receiverDb->GetDefaultGroup());
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[1], attr::note::kUid), 1);
+    EXPECT_EQ(receiverDb->GetNoteAttributeInt(notes[1], attr::note::kGid), 2); // "password note"
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kIsPassNote), "1");
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kLogin), "site-login");
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kPassword), "site-password");
+    EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kIsPassLocked), "1");
 }
 
 TEST_F(Transfer, AReceivedNoteIsInTheSavedFileBeforeItsTemporaryFileGoes) {
-    receiverDb->SetProperty("receiveNotesMode", 0);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     const int sent = MakeNote();
     const auto savedNotes = [&] {
         CNotesDatabase reader(receiverDb->DataFolder(), receiverDb->NotesDbPath());
@@ -639,7 +643,7 @@ TEST_F(Transfer, NotesTakenBeforeACrashAreImportedAtTheNextStartExactlyOnce) {
     } cases[] = {{0, 1}, {2, 1}, {3, 0}};
     const int sent = MakeNote();
     for (const auto& c : cases) {
-        receiverDb->SetProperty("receiveNotesMode", c.mode);
+        receiverDb->SetProperty(attr::prop::kReceiveNotesMode, c.mode);
         for (const int nid : receiverDb->ListNotes())
             receiverDb->DeleteNote(nid);
         ASSERT_TRUE(receiverDb->SaveNotesDatabase());
@@ -696,7 +700,7 @@ TEST_F(Transfer, ASendEndedWhileItWaitsEndsAtOnceAndShowsNothing) {
 }
 
 TEST_F(Transfer, AQuestionEndedByTheProgramsExitKeepsTheNoteForTheNextStart) {
-    receiverDb->SetProperty("receiveNotesMode", 2);
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 2);
     ASSERT_EQ(Send(MakeNote()), NoteSender::Result::Sent);
     ASSERT_TRUE(PumpUntil([&] { return !trayWindow.received.empty(); }));
     handler.SetAsk([](const QString&) {

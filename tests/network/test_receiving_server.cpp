@@ -185,7 +185,7 @@ TEST(ReceivingServer, FloodOfOldVersionsShowsOneBoxAtATime) {
     EXPECT_TRUE(fixture.ReceivedFiles().isEmpty());
 }
 
-TEST(ReceivingServer, ATakenPortShowsTheDocumentedMessage) {
+TEST(ReceivingServer, ATakenPortShowsTheProgramsMessage) {
     ServerFixture first;
     ScriptedMessages boxes;
     ReceivingServer second([](const TransferRequest& r, std::uint32_t) {
@@ -236,7 +236,7 @@ TEST(TransferClient, AnAnswerThatNeverComesIsATimeout) {
     TransferClient client;
     client.Start("127.0.0.1", fixture.Port());
     ASSERT_TRUE(client.WaitConnected());
-    // The peer goes away; as documented the client notices only through its time limit.
+    // The peer goes away; the client notices only through its time limit.
     fixture.server->Stop();
     TransferAnswer answer;
     EXPECT_FALSE(client.Request(VersionQuery(), answer, std::chrono::milliseconds(200)));

@@ -28,7 +28,7 @@ std::uint32_t Le32(const QByteArray& d, int at) {
            (static_cast<std::uint32_t>(static_cast<std::uint8_t>(d[at + 3])) << 24);
 }
 
-TEST(Dib, BmpIsWrittenAsDocumentedAndReadBack) {
+TEST(Dib, BmpIsWrittenInItsFileLayoutAndReadBack) {
     const QImage image = TestPicture();
     const QByteArray bmp = CDib::EncodeBmp(image);
     const int stride = ((13 * 24 + 31) / 32) * 4; // 40

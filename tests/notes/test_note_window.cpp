@@ -12,12 +12,15 @@
 #include "notes/NoteCommands.h"
 #include "notes/NoteDialogs.h"
 #include "notes/NoteGeometry.h"
+#include "notes/TrayMessages.h"
 #include "platform/NullDesktop.h"
+#include "platform/PictureIds.h"
 #include "platform/RecordingShellOpen.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/Services.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/RecordNames.h"
 #include "storage/StoredGeometry.h"
 #include "support/TempFolder.h"
 
@@ -177,8 +180,7 @@ TEST(NoteGeometryRules, TransparencyLevels) {
 class FakeTray : public QObject, public MessageTarget {
 public:
     FakeTray() {
-        for (unsigned msg :
-             {notecmd::kTrayDeleteNote, notecmd::kTrayDuplicateNote, notecmd::kTrayRefreshIcon})
+        for (unsigned msg : {tray::kMsgDeleteNote, tray::kMsgDuplicateNote, tray::kRefreshTrayIcon})
             Map(msg, [this, msg](WParam, LParam l) {
                 received.push_back({msg, l});
                 return LResult{0};
@@ -229,11 +231,11 @@ protected:
         ASSERT_TRUE(db->LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("X")));
         nid = db->AddNote(2, 1);
         ASSERT_GT(nid, 0);
-        db->SetNoteAttribute(nid, "title", "Shopping");
-        db->SetNoteAttribute(nid, "xPos", 100);
-        db->SetNoteAttribute(nid, "yPos", 80);
-        db->SetNoteAttribute(nid, "width", 240);
-        db->SetNoteAttribute(nid, "height", 180);
+        db->SetNoteAttribute(nid, attr::note::kTitle, "Shopping");
+        db->SetNoteAttribute(nid, attr::note::kXPos, 100);
+        db->SetNoteAttribute(nid, attr::note::kYPos, 80);
+        db->SetNoteAttribute(nid, attr::note::kWidth, 240);
+        db->SetNoteAttribute(nid, attr::note::kHeight, 180);
     }
     void TearDown() override {
         note.reset();
@@ -283,7 +285,7 @@ TEST_F(NoteWindowTest, ButtonsSitAtTheirEdgesWithTheirPictures) {
     EXPECT_TRUE(title->padlockButton->isHidden()); // security Low: the pencil
     EXPECT_FALSE(title->pencilButton->isHidden());
     EXPECT_TRUE(title->finishEditButton->isHidden());
-    EXPECT_EQ(title->hideButton->Picture(), CTitle::kPictureHigh); // new notes are High by default
+    EXPECT_EQ(title->hideButton->Picture(), picture::kPriorityHigh); // new notes are High by default
     EXPECT_EQ(title->hideButton->toolTip(), QStringLiteral("Hide note"));
     // Pure blue is left out of a picture.
     for (int id : {50, 51, 53, 54, 55, 56, 57, 58, 59, 625, 663}) {
@@ -313,9 +315,9 @@ std::pair<int, int> TextColumns(CTitle* title) {
 }
 
 TEST_F(NoteWindowTest, TitleTextKeepsItsMarginsOnOneLine) {
-    db->SetNoteAttribute(nid, "titleFontColor", 0);
-    db->SetNoteAttribute(nid, "titleBackColor", 0xffffff);
-    db->SetNoteAttribute(nid, "title", QString(300, QLatin1Char('W')).toStdString());
+    db->SetNoteAttribute(nid, attr::note::kTitleFontColor, 0);
+    db->SetNoteAttribute(nid, attr::note::kTitleBackColor, 0xffffff);
+    db->SetNoteAttribute(nid, attr::note::kTitle, QString(300, QLatin1Char('W')).toStdString());
     CNote* n = Open();
     CTitle* title = n->TitleBar();
     title->speakButton->hide();
@@ -338,16 +340,17 @@ TEST_F(NoteWindowTest, TitleTextKeepsItsMarginsOnOneLine) {
 }
 
 TEST_F(NoteWindowTest, BadRecordValuesLeaveAUsableWindow) {
-    db->SetNoteAttribute(nid, "title", std::string(10000, 'x'));
-    db->SetNoteAttribute(nid, "titleFontType", "not a font");
-    db->SetNoteAttribute(nid, "alpha", 999);
-    db->SetNoteAttribute(nid, "isTrans", 1);
-    db->SetNoteAttribute(nid, "width", -20);
-    db->SetProperty("minWidth", 0);
+    db->SetNoteAttribute(nid, attr::note::kTitle, std::string(10000, 'x'));
+    db->SetNoteAttribute(nid, attr::note::kTitleFontType, "not a font");
+    db->SetNoteAttribute(nid, attr::note::kAlpha, 999);
+    db->SetNoteAttribute(nid, attr::note::kIsTrans, 1);
+    db->SetNoteAttribute(nid, attr::note::kWidth, -20);
+    db->SetProperty(attr::prop::kMinWidth, 0);
     CNote* n = Open();
     EXPECT_GE(n->width(), NoteGeometry::kFloorWidth);
     EXPECT_EQ(n->minimumWidth(), NoteGeometry::kFloorWidth);
-    EXPECT_GE(db->GetNoteAttributeInt(nid, "width"), NoteGeometry::kFloorWidth); // the record is repaired
+    EXPECT_GE(db->GetNoteAttributeInt(nid, attr::note::kWidth),
+              NoteGeometry::kFloorWidth); // the record is repaired
     EXPECT_DOUBLE_EQ(n->windowOpacity(), 1.0);
     EXPECT_FALSE(n->TitleBar()->grab().isNull());
     SendMessage(n, notecmd::kFitTitle);
@@ -357,15 +360,15 @@ TEST_F(NoteWindowTest, BadRecordValuesLeaveAUsableWindow) {
 TEST_F(NoteWindowTest, ExtremeStoredGeometryLeavesAUsableWindow) {
     const QRect screen = NoteGeometry::CurrentDesktopArea();
     for (const int move : {1, 0}) {
-        db->SetProperty("move", move);
+        db->SetProperty(attr::prop::kMove, move);
         for (int field = 0; field < 4; ++field) {
             for (const int value : kExtremes) {
                 note.reset();
                 const StoredGeometry stored = With(field, value);
-                db->SetNoteAttribute(nid, "xPos", stored.xPos);
-                db->SetNoteAttribute(nid, "yPos", stored.yPos);
-                db->SetNoteAttribute(nid, "width", stored.width);
-                db->SetNoteAttribute(nid, "height", stored.height);
+                db->SetNoteAttribute(nid, attr::note::kXPos, stored.xPos);
+                db->SetNoteAttribute(nid, attr::note::kYPos, stored.yPos);
+                db->SetNoteAttribute(nid, attr::note::kWidth, stored.width);
+                db->SetNoteAttribute(nid, attr::note::kHeight, stored.height);
                 const std::string what = Describe(field, value) + ", move " + std::to_string(move);
                 CNote* n = Open();
                 const QRect r = n->geometry();
@@ -458,7 +461,7 @@ TEST_F(NoteWindowTest, MenuPreparationFollowsTheNote) {
     db->AttachFileToNote(nid, CNotesDatabase::kWebAddress, "www.example.com");
     db->AttachFileToNote(nid, CNotesDatabase::kAssociatedFile, "/home/ann/list.odt");
     db->AttachFileToNote(nid, CNotesDatabase::kAssociatedWindow, "Calculator");
-    db->SetNoteAttribute(nid, "priority", 2);
+    db->SetNoteAttribute(nid, attr::note::kPriority, 2);
     CNote* n = Open();
     QMenu* menu = n->PrepareBodyMenu();
     EXPECT_EQ(Entries(menu->actions()[CNoteMenu::kAttachesIndex]->menu()),
@@ -504,7 +507,7 @@ TEST_F(NoteWindowTest, NoAttachmentsMeansNoSeparatorAndLockedNotesGetTheUnlockMe
     QMenu* menu = n->PrepareBodyMenu();
     EXPECT_EQ(menu->actions()[CNoteMenu::kAttachesIndex]->menu()->actions().size(), 3);
     note.reset();
-    db->SetNoteAttribute(nid, "isEdit", 0);
+    db->SetNoteAttribute(nid, attr::note::kIsEdit, 0);
     n = Open();
     EXPECT_EQ(n->PrepareBodyMenu(), nullptr);
     QMenu* locked = n->TitleBar()->PrepareTitleMenu();
@@ -513,7 +516,7 @@ TEST_F(NoteWindowTest, NoAttachmentsMeansNoSeparatorAndLockedNotesGetTheUnlockMe
 }
 
 TEST_F(NoteWindowTest, DeleteAsksAndShowsTheNoteAgainOnNo) {
-    db->SetNoteAttribute(nid, "priority", 2);
+    db->SetNoteAttribute(nid, attr::note::kPriority, 2);
     CNote* n = Open();
     ScriptedDialogs dialogs;
     QString text;
@@ -525,7 +528,7 @@ TEST_F(NoteWindowTest, DeleteAsksAndShowsTheNoteAgainOnNo) {
         for (QPushButton* b : d.findChildren<QPushButton*>())
             if (b->isDefault())
                 defaultButton = b->text();
-        EXPECT_TRUE(n->modalOpen);
+        EXPECT_TRUE(n->ModalOpen());
         return int{QDialog::Rejected};
     };
     SendMessage(n, notecmd::kDeleteNote);
@@ -534,8 +537,8 @@ TEST_F(NoteWindowTest, DeleteAsksAndShowsTheNoteAgainOnNo) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("user: guest\ngroup: main\ncreated: ")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\npriority: High\ntitle: Shopping")));
     EXPECT_TRUE(n->isVisible());
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "isHidden"), 0);
-    EXPECT_FALSE(n->modalOpen);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kIsHidden), 0);
+    EXPECT_FALSE(n->ModalOpen());
     QCoreApplication::processEvents();
     EXPECT_TRUE(tray.received.empty());
 
@@ -543,7 +546,7 @@ TEST_F(NoteWindowTest, DeleteAsksAndShowsTheNoteAgainOnNo) {
     SendMessage(n, notecmd::kDeleteNote);
     QCoreApplication::processEvents();
     ASSERT_EQ(tray.received.size(), 1u);
-    EXPECT_EQ(tray.received[0].first, notecmd::kTrayDeleteNote);
+    EXPECT_EQ(tray.received[0].first, tray::kMsgDeleteNote);
     EXPECT_EQ(reinterpret_cast<const CNote*>(tray.received[0].second), n);
     EXPECT_EQ(CDeleteNote::PriorityName(QStringLiteral("7")), QString());
 }
@@ -552,48 +555,48 @@ TEST_F(NoteWindowTest, TitleOnlyAndBackKeepTheStoredHeight) {
     CNote* n = Open();
     const QRect full = n->geometry();
     SendMessage(n, notecmd::kTitleOnly);
-    EXPECT_FALSE(n->isBody);
+    EXPECT_FALSE(n->BodyShown());
     EXPECT_EQ(n->height(), 31);
     EXPECT_EQ(n->minimumHeight(), 31);
     EXPECT_EQ(n->maximumHeight(), 31);
     EXPECT_FALSE(n->Body()->isVisible());
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "height"), 180);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "isBody"), 0);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kHeight), 180);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kIsBody), 0);
     EXPECT_TRUE(CNoteMenu::Find(n->PrepareBodyMenu(), notecmd::kTitleOnly)->isChecked());
     SendMessage(n, notecmd::kTitleOnly);
     EXPECT_EQ(n->geometry(), full);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "height"), 180);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kHeight), 180);
     // A full note's body starts 16 pixels down whatever titleHeight says; the bar keeps its height.
-    EXPECT_EQ(n->bodyRect.top(), 16);
+    EXPECT_EQ(n->BodyRect().top(), 16);
     // A double click on the title does the same; on a locked note, nothing.
     QTest::mouseDClick(n->TitleBar(), Qt::LeftButton, {}, QPoint(60, 8));
-    EXPECT_FALSE(n->isBody);
+    EXPECT_FALSE(n->BodyShown());
     note.reset();
-    db->SetNoteAttribute(nid, "isEdit", 0);
-    db->SetNoteAttribute(nid, "isBody", 1);
+    db->SetNoteAttribute(nid, attr::note::kIsEdit, 0);
+    db->SetNoteAttribute(nid, attr::note::kIsBody, 1);
     n = Open();
-    EXPECT_TRUE(n->isBody);
+    EXPECT_TRUE(n->BodyShown());
     QTest::mouseDClick(n->TitleBar(), Qt::LeftButton, {}, QPoint(60, 8));
     SendMessage(n, notecmd::kTitleOnly);
-    EXPECT_TRUE(n->isBody);
+    EXPECT_TRUE(n->BodyShown());
 }
 
 TEST_F(NoteWindowTest, MoveRuleAtStartAndWhenTheBodyComesBack) {
-    db->SetNoteAttribute(nid, "xPos", -50);
+    db->SetNoteAttribute(nid, attr::note::kXPos, -50);
     CNote* n = Open();
     EXPECT_EQ(n->x(), NoteGeometry::CurrentDesktopArea().x());
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "xPos"), n->x());
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kXPos), n->x());
     note.reset();
-    db->SetProperty("move", 0);
-    db->SetNoteAttribute(nid, "xPos", -50);
+    db->SetProperty(attr::prop::kMove, 0);
+    db->SetNoteAttribute(nid, attr::note::kXPos, -50);
     n = Open();
     EXPECT_EQ(n->x(), -50);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "xPos"), -50);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kXPos), -50);
     // A title-only note far off every screen still comes into view when move is on.
     note.reset();
-    db->SetProperty("move", 1);
-    db->SetNoteAttribute(nid, "xPos", 50000);
-    db->SetNoteAttribute(nid, "isBody", 0);
+    db->SetProperty(attr::prop::kMove, 1);
+    db->SetNoteAttribute(nid, attr::note::kXPos, 50000);
+    db->SetNoteAttribute(nid, attr::note::kIsBody, 0);
     n = Open();
     EXPECT_TRUE(NoteGeometry::CurrentDesktopArea().contains(n->geometry()));
 }
@@ -611,7 +614,7 @@ TEST_F(NoteWindowTest, PriorityLevelsAndPictures) {
     QWindow* handle = n->windowHandle();
     for (const Case& c : cases) {
         SendMessage(n, c.command);
-        EXPECT_EQ(db->GetNoteAttributeInt(nid, "priority"), c.priority);
+        EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kPriority), c.priority);
         EXPECT_EQ(desktop.LevelOf(handle), c.level);
         EXPECT_EQ(n->TitleBar()->hideButton->Picture(), c.picture);
         EXPECT_TRUE(n->TitleBar()->InfoTip().contains(
@@ -630,7 +633,7 @@ TEST_F(NoteWindowTest, BorderChangeWaitsForTheNextStart) {
     CNote* n = Open();
     const int frameBefore = n->Body()->frameWidth();
     SendMessage(n, notecmd::kBorderThick);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "border"), 3);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kBorder), 3);
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(boxes.Shown()[0].text,
@@ -643,7 +646,7 @@ TEST_F(NoteWindowTest, BorderChangeWaitsForTheNextStart) {
 }
 
 TEST_F(NoteWindowTest, TransparencyDialogPreviewsAndStores) {
-    db->SetNoteAttribute(nid, "alpha", 150);
+    db->SetNoteAttribute(nid, attr::note::kAlpha, 150);
     CNote* n = Open();
     ScriptedDialogs dialogs;
     int startLevel = -1;
@@ -659,8 +662,8 @@ TEST_F(NoteWindowTest, TransparencyDialogPreviewsAndStores) {
     SendMessage(n, notecmd::kTransparency);
     EXPECT_EQ(startLevel, 105);
     EXPECT_NEAR(preview, 55 / 255.0, 0.01);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "alpha"), 55);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "isTrans"), 1);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kAlpha), 55);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kIsTrans), 1);
     EXPECT_NEAR(n->windowOpacity(), 55 / 255.0, 0.01);
     // The body's focus makes it opaque for editing.
     n->BodyFocusChanged(true);
@@ -675,13 +678,13 @@ TEST_F(NoteWindowTest, TransparencyDialogPreviewsAndStores) {
     };
     SendMessage(n, notecmd::kTransparency);
     EXPECT_DOUBLE_EQ(preview, 1.0);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "isTrans"), 1);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kIsTrans), 1);
     EXPECT_NEAR(n->windowOpacity(), 55 / 255.0, 0.01);
 }
 
 TEST_F(NoteWindowTest, SizeCommands) {
-    db->SetProperty("minWidth", 100);
-    db->SetProperty("minHeight", 50);
+    db->SetProperty(attr::prop::kMinWidth, 100);
+    db->SetProperty(attr::prop::kMinHeight, 50);
     CNote* n = Open();
     ScriptedDialogs dialogs;
     dialogs.answer = [](QDialog& d) {
@@ -693,8 +696,8 @@ TEST_F(NoteWindowTest, SizeCommands) {
     };
     SendMessage(n, notecmd::kSetSize);
     EXPECT_EQ(n->size(), QSize(300, 200));
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "width"), 300);
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "height"), 200);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kWidth), 300);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kHeight), 200);
     EXPECT_EQ(n->pos(), QPoint(100, 80));
 
     n->TitleBar()->SetText(QStringLiteral("A")); // needs less than minWidth
@@ -732,14 +735,15 @@ TEST_F(NoteWindowTest, TitleEditKeepsTheTextOnEnterOrEscape) {
         QTest::keyClick(edit, static_cast<Qt::Key>(key));
         EXPECT_FALSE(title->Editing());
         EXPECT_TRUE(title->finishEditButton->isHidden());
-        EXPECT_EQ(db->GetNoteAttribute(nid, "title"), QStringLiteral("typed %1").arg(key).toStdString());
+        EXPECT_EQ(db->GetNoteAttribute(nid, attr::note::kTitle),
+                  QStringLiteral("typed %1").arg(key).toStdString());
         EXPECT_TRUE(title->InfoTip().contains(QStringLiteral("title: typed %1").arg(key)));
     }
     // Another command of the note finishes the edit first.
     SendMessage(n, notecmd::kTitleEdit);
     title->Editor()->Edit()->setText(QStringLiteral("finished by a command"));
     SendMessage(n, notecmd::kPriorityHigh);
-    EXPECT_EQ(db->GetNoteAttribute(nid, "title"), "finished by a command");
+    EXPECT_EQ(db->GetNoteAttribute(nid, attr::note::kTitle), "finished by a command");
 }
 
 TEST_F(NoteWindowTest, TitleColoursGoThroughModalDialogs) {
@@ -747,13 +751,13 @@ TEST_F(NoteWindowTest, TitleColoursGoThroughModalDialogs) {
     ScriptedColors colors;
     colors.next = QColor(0x12, 0x34, 0x56);
     SendMessage(n, notecmd::kTitleBackColor);
-    EXPECT_EQ(db->GetNoteAttributeUnsigned(nid, "titleBackColor"), 0x563412u);
+    EXPECT_EQ(db->GetNoteAttributeUnsigned(nid, attr::note::kTitleBackColor), 0x563412u);
     EXPECT_EQ(n->TitleBar()->BackColor(), QColor(0x12, 0x34, 0x56));
-    EXPECT_FALSE(n->modalOpen);
+    EXPECT_FALSE(n->ModalOpen());
     colors.next.reset(); // Cancel changes nothing
     SendMessage(n, notecmd::kTitleFontColor);
     EXPECT_EQ(colors.asked, n->TitleBar()->TextColor());
-    EXPECT_EQ(db->GetNoteAttributeUnsigned(nid, "titleBackColor"), 0x563412u);
+    EXPECT_EQ(db->GetNoteAttributeUnsigned(nid, attr::note::kTitleBackColor), 0x563412u);
 }
 
 TEST_F(NoteWindowTest, TitleFontIsStoredAsAFontRecord) {
@@ -764,16 +768,16 @@ TEST_F(NoteWindowTest, TitleFontIsStoredAsAFontRecord) {
     chosen.setBold(true);
     dialogs.nextFont = chosen;
     SendMessage(n, notecmd::kTitleFont);
-    const FontRecord stored = db->GetNoteAttributeFont(nid, "titleFontType");
+    const FontRecord stored = db->GetNoteAttributeFont(nid, attr::note::kTitleFontType);
     EXPECT_EQ(stored.FaceName(), "DejaVu Serif");
     EXPECT_EQ(stored.Weight(), 700);
     EXPECT_EQ(n->TitleBar()->TitleFont().pointSize(), 14);
-    EXPECT_FALSE(n->modalOpen);
+    EXPECT_FALSE(n->ModalOpen());
 }
 
 TEST_F(NoteWindowTest, TranslucentNoteIsOpaqueUnderTheMouse) {
-    db->SetNoteAttribute(nid, "isTrans", 1);
-    db->SetNoteAttribute(nid, "alpha", 100);
+    db->SetNoteAttribute(nid, attr::note::kIsTrans, 1);
+    db->SetNoteAttribute(nid, attr::note::kAlpha, 100);
     CNote* n = Open();
     EXPECT_NEAR(n->windowOpacity(), 100 / 255.0, 0.01);
     QCursor::setPos(n->geometry().center());
@@ -781,10 +785,10 @@ TEST_F(NoteWindowTest, TranslucentNoteIsOpaqueUnderTheMouse) {
         GTEST_SKIP() << "this platform does not move the cursor";
     n->HoverCheck(); // what timer 1 does every second
     EXPECT_DOUBLE_EQ(n->windowOpacity(), 1.0);
-    EXPECT_TRUE(n->hoverOpaque);
+    EXPECT_TRUE(n->HoverOpaque());
     QCursor::setPos(n->geometry().bottomRight() + QPoint(50, 50));
     n->HoverCheck();
-    EXPECT_FALSE(n->hoverOpaque);
+    EXPECT_FALSE(n->HoverOpaque());
     EXPECT_NEAR(n->windowOpacity(), 100 / 255.0, 0.01);
 }
 
@@ -806,19 +810,19 @@ TEST_F(NoteWindowTest, DraggingTheTitleNeedsNoModifier) {
 }
 
 TEST_F(NoteWindowTest, ExpiryButtonWorksOnLockedNotesAndTheInfoTipDescribesTheNote) {
-    db->SetNoteAttribute(nid, "expireTime", 2000000000);
-    db->SetNoteAttribute(nid, "isEdit", 0);
+    db->SetNoteAttribute(nid, attr::note::kExpireTime, 2000000000);
+    db->SetNoteAttribute(nid, attr::note::kIsEdit, 0);
     CNote* n = Open();
     CTitle* title = n->TitleBar();
     EXPECT_FALSE(title->expiryButton->isHidden());
     title->expiryButton->click();
     EXPECT_TRUE(title->expiryButton->isHidden());
-    EXPECT_EQ(db->GetNoteAttributeInt(nid, "expireTime"), 0);
+    EXPECT_EQ(db->GetNoteAttributeInt(nid, attr::note::kExpireTime), 0);
     const QString tip = title->InfoTip();
     EXPECT_TRUE(title->toolTip().contains(QStringLiteral("width=\"300\"")));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("user: guest\ngroup: main\ncreated: "))) << tip.toStdString();
     EXPECT_TRUE(tip.endsWith(QStringLiteral("\npriority: High\ntitle: Shopping\nnext alarm: NOT ACTIVATED")));
-    EXPECT_EQ(n->createdText.size(), 25);
+    EXPECT_EQ(n->CreatedText().size(), 25);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "notes/CParagraph.h"
 #include "notes/CSetSize.h"
 #include "notes/CTransparency.h"
+#include "platform/PictureIds.h"
 #include "storage/CNotesDatabase.h"
 #include "ui/CAnswerBox.h"
 #include "ui/CMessageBox.h"
@@ -62,13 +63,13 @@ TEST(DialogFrame, EveryDialogFitsItsCaptionAndStaysAboveTheNotes) {
         [&] { return std::make_unique<CAskForNetReceive>(&owner, QStringLiteral("127.0.0.1")); },
         [&] {
             return std::make_unique<CMessageBox>(&owner, QStringLiteral("Warning"), QString(),
-                                                 QStringLiteral("short"), kIconExclamation);
+                                                 QStringLiteral("short"), picture::kExclamation);
         },
         [&] {
             // A caption longer than the box's fixed width.
             return std::make_unique<CAnswerBox>(&owner,
                                                 QStringLiteral("Confirmation of a rather long question"),
-                                                QString(), QStringLiteral("Sure?"), kIconQuestion);
+                                                QString(), QStringLiteral("Sure?"), picture::kQuestion);
         },
     };
     for (const auto& make : dialogs) {

@@ -10,16 +10,16 @@
 #include "notes/CTitle.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteDialogs.h"
+#include "notes/TrayMessages.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/NestedLoops.h"
 #include "platform/SessionWatcher.h"
 #include "platform/UserMessages.h"
 #include "shell/CTrayMenu.h"
-#include "shell/TrayCommands.h"
-#include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "ui/WidgetPresenter.h"
 
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -123,7 +123,7 @@ protected:
                 PostMessage(tray.get(), tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown);
             } else {
                 poll->stop();
-                tray->Menu()->Action(cmd::kExit)->trigger();
+                tray->Menu()->Action(tray::kExit)->trigger();
             }
         });
         poll->start();
@@ -184,11 +184,11 @@ TEST_P(ExitTest, SavesTypedTextAndPlaceEndsEveryLoopAndQuits) {
     EXPECT_TRUE(guard.isNull()) << "the note window outlived the exit";
     const auto saved = Reload();
     EXPECT_NE(saved->GetNoteBody(nid).find("typed before exit"), std::string::npos) << state.name;
-    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "xPos"), 321) << state.name;
-    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "yPos"), 123) << state.name;
-    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "isHidden"), 0) << state.name;
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, attr::note::kXPos), 321) << state.name;
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, attr::note::kYPos), 123) << state.name;
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, attr::note::kIsHidden), 0) << state.name;
     if (!state.hasLoop) {
-        EXPECT_EQ(saved->GetNoteAttribute(nid, "title"), "edited title");
+        EXPECT_EQ(saved->GetNoteAttribute(nid, attr::note::kTitle), "edited title");
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(NoteUnderLoopTest, NoteDeletedFromItsOwnMenuGoesOnceTheMenuHasUnwound) {
     notes::NoteDialogs::Install(previous);
     EXPECT_TRUE(note.isNull());
     EXPECT_TRUE(tray->NoteThreads().empty());
-    EXPECT_EQ(db.GetNoteAttributeInt(nid, "isDeleted"), 1);
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kIsDeleted), 1);
 }
 
 TEST_F(NoteUnderLoopTest, NoteDeletedWhileItsDialogIsOpenEndsTheDialogFirst) {

@@ -5,8 +5,8 @@
 #include "platform/NullDesktop.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/Services.h"
+#include "shell/AllNotes.h"
 #include "shell/CTrayWnd.h"
-#include "shell/RaisedNotes.h"
 #include "storage/CNotesDatabase.h"
 
 #include "support/TempFolder.h"
@@ -62,8 +62,7 @@ TEST_F(RaisedNotesTest, TheArrangeCommandsRaiseUntilAnotherProgramIsActivated) {
             tray->Cascade();
         else
             tray->MinimizeAll();
-        ASSERT_TRUE(tray->Raised()->IsRaised()) << command;
-        EXPECT_TRUE(low->raised);
+        ASSERT_TRUE(tray->Arrange().Raised()) << command;
         // "Show All Notes" lifts the notes itself; the others give them the
         // focus, and each activation lifts a note.
         if (command != 0)
@@ -72,15 +71,12 @@ TEST_F(RaisedNotesTest, TheArrangeCommandsRaiseUntilAnotherProgramIsActivated) {
 
         // The program's own windows taking the activation change nothing.
         desktop.Activate(high->winId());
-        EXPECT_TRUE(tray->Raised()->IsRaised());
+        EXPECT_TRUE(tray->Arrange().Raised());
         EXPECT_EQ(desktop.LevelOf(low->windowHandle()), WindowLevel::Above);
 
-        // Another program, even one clicked in between, ends it.
-        low->raisedClicked = true;
+        // Another program's window ends it.
         desktop.Activate(kOtherProgram);
-        EXPECT_FALSE(tray->Raised()->IsRaised());
-        EXPECT_FALSE(low->raised);
-        EXPECT_FALSE(low->raisedClicked);
+        EXPECT_FALSE(tray->Arrange().Raised());
         EXPECT_EQ(desktop.LevelOf(low->windowHandle()), WindowLevel::Below) << command;
         EXPECT_EQ(desktop.LevelOf(high->windowHandle()), WindowLevel::Above) << command;
     }
@@ -89,6 +85,6 @@ TEST_F(RaisedNotesTest, TheArrangeCommandsRaiseUntilAnotherProgramIsActivated) {
 TEST_F(RaisedNotesTest, TheDesktopItselfCountsAsAnotherWindow) {
     tray->ShowAllNotes();
     desktop.Activate(0);
-    EXPECT_FALSE(tray->Raised()->IsRaised());
+    EXPECT_FALSE(tray->Arrange().Raised());
     EXPECT_EQ(desktop.LevelOf(low->windowHandle()), WindowLevel::Below);
 }

@@ -4,6 +4,7 @@
 #include "shell/BackupFileDialog.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ protected:
     QString WriteNotes(const QString& name, const std::string& title) {
         CNotesDatabase writer(folder.Path(), folder.File("sticker.dat"));
         EXPECT_TRUE(writer.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
-        writer.SetNoteAttribute(writer.AddNote(2, 1), "title", title);
+        writer.SetNoteAttribute(writer.AddNote(2, 1), attr::note::kTitle, title);
         EXPECT_TRUE(writer.SaveNotesDatabase(folder.File(name)));
         return folder.File(name);
     }
@@ -78,7 +79,7 @@ protected:
     std::vector<std::string> Titles() {
         std::vector<std::string> titles;
         for (int nid : db.ListNotes())
-            titles.push_back(db.GetNoteAttribute(nid, "title"));
+            titles.push_back(db.GetNoteAttribute(nid, attr::note::kTitle));
         return titles;
     }
 
@@ -189,7 +190,7 @@ TEST_F(RecoveryTest, RestoringTheAddressBookNeverTouchesTheNotesDatabase) {
     const QByteArray notesBytes = TempFolder::Read(notes);
     const QDateTime notesTime = QFileInfo(notes).lastModified();
     ASSERT_TRUE(db.CreateDefaultAddressBook());
-    db.SetAddrBkGrAttribute(db.AddAddrBkGr(), "gName", "friends");
+    db.SetAddrBkGrAttribute(db.AddAddrBkGr(), attr::group::kGName, "friends");
     const QString bookBackup = folder.File("backup-addrbook_9.3_2009-03-14--08-05-09.dat");
     ASSERT_TRUE(db.SaveAddressBook(bookBackup));
     folder.Write("addrbook.dat", QByteArray(32, 'z'));

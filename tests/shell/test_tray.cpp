@@ -4,6 +4,7 @@
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
+#include "notes/TrayMessages.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/RecordingShellOpen.h"
 #include "platform/ScriptedMessages.h"
@@ -11,12 +12,11 @@
 #include "shell/CAboutDlg.h"
 #include "shell/CTrayMenu.h"
 #include "shell/NoteArrangement.h"
-#include "shell/TrayCommands.h"
 #include "shell/TrayMenuStyle.h"
-#include "shell/TrayMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/Markup.h"
 
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -88,9 +88,9 @@ TEST_F(TrayTest, NewNotesAreSavedShownAndListed) {
     ASSERT_EQ(tray->NoteThreads().size(), 2u);
     EXPECT_TRUE(boxes.Shown().isEmpty());
     const int nid = tray->NoteThreads()[0]->Nid();
-    EXPECT_EQ(db.GetNoteAttributeInt(nid, "uid"), 2); // the guest at security level Low
-    EXPECT_NE(db.GetNoteAttributeUnsigned(nid, "titleBackColor"), 0xffffffu);
-    EXPECT_FALSE(db.GetNoteAttribute(nid, "title").empty());
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kUid), 2); // the guest at security level Low
+    EXPECT_NE(db.GetNoteAttributeUnsigned(nid, attr::note::kTitleBackColor), 0xffffffu);
+    EXPECT_FALSE(db.GetNoteAttribute(nid, attr::note::kTitle).empty());
     EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 2\r\nShown: 2\r\nHidden: 0"));
     EXPECT_EQ(Reload()->ListNotes().size(), 2u);
 
@@ -104,14 +104,14 @@ TEST_F(TrayTest, NewNotesAreSavedShownAndListed) {
     tray->HideAllNotes();
     EXPECT_TRUE(tray->HiddenIcon());
     EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 2\r\nShown: 0\r\nHidden: 2"));
-    EXPECT_EQ(db.GetNoteAttributeInt(nid, "isHidden"), 1);
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kIsHidden), 1);
     tray->OnCommand(60000); // Show/Hide of the first note
     EXPECT_TRUE(tray->NoteThreads()[0]->Note()->isVisible());
     EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 2\r\nShown: 1\r\nHidden: 1"));
 }
 
 TEST_F(TrayTest, MaxNotesCountsOnlyNotesOutsideTheBin) {
-    db.SetUserAttribute(2, "maxNotes", 1);
+    db.SetUserAttribute(2, attr::user::kMaxNotes, 1);
     tray->CreateNewNote(1);
     tray->CreateNewNote(1);
     EXPECT_EQ(tray->NoteThreads().size(), 1u);
@@ -149,21 +149,21 @@ TEST_F(TrayTest, ExitStoresTheTypedBodyAndPlaceBeforeSaving) {
     EXPECT_TRUE(tray->NoteThreads().empty());
     const auto saved = Reload();
     EXPECT_NE(saved->GetNoteBody(nid).find("typed before exit"), std::string::npos);
-    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "xPos"), 321);
-    EXPECT_EQ(saved->GetNoteAttributeInt(nid, "yPos"), 123);
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, attr::note::kXPos), 321);
+    EXPECT_EQ(saved->GetNoteAttributeInt(nid, attr::note::kYPos), 123);
 }
 
 TEST_F(TrayTest, DuplicateCopiesTheNoteButNotItsPasswordFlag) {
     tray->CreateNewNote(1);
     const int source = tray->NoteThreads()[0]->Nid();
-    db.SetNoteAttribute(source, "isPassNote", 1);
-    db.SetNoteAttribute(source, "time", 12345);
+    db.SetNoteAttribute(source, attr::note::kIsPassNote, 1);
+    db.SetNoteAttribute(source, attr::note::kTime, 12345);
     SendMessage(tray.get(), tray::kMsgDuplicateNote, 0, source);
     ASSERT_EQ(tray->NoteThreads().size(), 2u);
     const int copy = tray->NoteThreads()[1]->Nid();
-    EXPECT_EQ(db.GetNoteAttributeInt(copy, "time"), 12345);
-    EXPECT_EQ(db.GetNoteAttributeInt(copy, "isPassNote"), 0);
-    EXPECT_EQ(db.GetNoteAttribute(copy, "title"), db.GetNoteAttribute(source, "title"));
+    EXPECT_EQ(db.GetNoteAttributeInt(copy, attr::note::kTime), 12345);
+    EXPECT_EQ(db.GetNoteAttributeInt(copy, attr::note::kIsPassNote), 0);
+    EXPECT_EQ(db.GetNoteAttribute(copy, attr::note::kTitle), db.GetNoteAttribute(source, attr::note::kTitle));
 }
 
 // Two starts of the program on one installation.
@@ -195,9 +195,9 @@ TEST_F(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
         huge = tray.NoteThreads()[2]->Nid();
         tray.NoteThreads()[1]->Note()->ShowNote(false);
         tray.ExitProgram();
-        db.SetNoteAttribute(huge, "xPos", -1000000000);
-        db.SetNoteAttribute(huge, "width", 1000000000);
-        db.SetNoteAttribute(huge, "height", -5);
+        db.SetNoteAttribute(huge, attr::note::kXPos, -1000000000);
+        db.SetNoteAttribute(huge, attr::note::kWidth, 1000000000);
+        db.SetNoteAttribute(huge, attr::note::kHeight, -5);
         db.SaveNotesDatabase();
     }
     CNotesDatabase db;
@@ -211,7 +211,8 @@ TEST_F(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
     EXPECT_GE(r.x(), 0);
     EXPECT_LE(r.width(), 4096);
     EXPECT_GE(r.height(), 16);
-    EXPECT_EQ(db.GetNoteAttributeInt(huge, "width"), r.width()); // the record keeps what the window can take
+    EXPECT_EQ(db.GetNoteAttributeInt(huge, attr::note::kWidth),
+              r.width()); // the record keeps what the window can take
 }
 
 TEST_F(TrayStart, ANoteWithADamagedIdIsReportedOnceAndGetsNoWindow) {
@@ -263,10 +264,10 @@ TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
         const int nid = tray->NoteThreads()[static_cast<size_t>(i)]->Nid();
         const QRect expected = (*cascade)[static_cast<size_t>(i)].translated(desktop.topLeft());
         EXPECT_EQ(tray->NoteThreads()[static_cast<size_t>(i)]->Note()->geometry(), expected);
-        EXPECT_EQ(db.GetNoteAttributeInt(nid, "xPos"), expected.x());
-        EXPECT_EQ(db.GetNoteAttributeInt(nid, "height"), expected.height());
+        EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kXPos), expected.x());
+        EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kHeight), expected.height());
     }
-    const int heightBefore = db.GetNoteAttributeInt(tray->NoteThreads()[1]->Nid(), "height");
+    const int heightBefore = db.GetNoteAttributeInt(tray->NoteThreads()[1]->Nid(), attr::note::kHeight);
     tray->MinimizeAll();
     const auto minimized = NoteArrangement::MinimizeAll(desktop.size(), 2);
     ASSERT_TRUE(minimized);
@@ -277,9 +278,10 @@ TEST_F(TrayTest, CascadeAndMinimizeAllPlaceTheNotesInRegistryOrder) {
         EXPECT_EQ(note->width(), expected.width()) << i;
     }
     const CNote* second = tray->NoteThreads()[1]->Note();
-    EXPECT_FALSE(second->isBody);
-    EXPECT_EQ(second->height(), second->titleHeight + 6); // the title bar and the sizing border
-    EXPECT_EQ(db.GetNoteAttributeInt(second->nid, "height"), heightBefore); // collapsing keeps the height
+    EXPECT_FALSE(second->BodyShown());
+    EXPECT_EQ(second->height(), second->TitleHeight() + 6); // the title bar and the sizing border
+    EXPECT_EQ(db.GetNoteAttributeInt(second->Nid(), attr::note::kHeight),
+              heightBefore); // collapsing keeps the height
 }
 
 TEST(TrayMenuStyle, EntrySizes) {
@@ -318,14 +320,14 @@ TEST_F(TrayTest, SendNoteOpensTheSendDialogBetweenModalMarks) {
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             shown = dialog->windowTitle();
-            modalWhileOpen = note->modalOpen;
+            modalWhileOpen = note->ModalOpen();
             dialog->reject();
         }
     });
     SendMessage(note, notecmd::kSendNote);
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(modalWhileOpen);
-    EXPECT_FALSE(note->modalOpen);
+    EXPECT_FALSE(note->ModalOpen());
 }
 
 TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
@@ -339,21 +341,22 @@ TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
     CTrayWnd tray(registry, db);
     tray.SetReceiving(false);
     ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
-    ASSERT_GE(db.GetPropertyInt("autoSave"), 1); // whole minutes: nothing would be saved in this test
+    ASSERT_GE(db.GetPropertyInt(attr::prop::kAutoSave),
+              1); // whole minutes: nothing would be saved in this test
     const int nid = db.AddNote(2, db.GetDefaultGroup());
-    db.SetNoteAttribute(nid, "title", "saved by the timer");
+    db.SetNoteAttribute(nid, attr::note::kTitle, "saved by the timer");
     const auto saved = [&] {
         CNotesDatabase copy(tray.Folder().dataFolder, tray.Folder().notesDbPath);
         copy.Initialize();
         return copy.LoadNotesDatabase() && copy.ListNotes().size() == 1 &&
-               copy.GetNoteAttribute(copy.ListNotes().front(), "title") == "saved by the timer";
+               copy.GetNoteAttribute(copy.ListNotes().front(), attr::note::kTitle) == "saved by the timer";
     };
     EXPECT_TRUE(QTest::qWaitFor(saved, 10000));
 }
 
 TEST_F(TrayTest, AboutShowsTheProgramsNameAndVersion) {
     tray->PrepareTrayMenu();
-    ASSERT_TRUE(tray->Menu()->Action(cmd::kAbout)->isEnabled());
+    ASSERT_TRUE(tray->Menu()->Action(tray::kAbout)->isEnabled());
     QString product;
     QString version;
     bool busyWhileOpen = false;
@@ -365,7 +368,7 @@ TEST_F(TrayTest, AboutShowsTheProgramsNameAndVersion) {
             box->accept();
         }
     });
-    tray->OnCommand(cmd::kAbout);
+    tray->OnCommand(tray::kAbout);
     EXPECT_EQ(product, QStringLiteral("Zarpine"));
     EXPECT_EQ(version, QStringLiteral("version 9.3"));
     EXPECT_TRUE(busyWhileOpen);
@@ -375,7 +378,7 @@ TEST_F(TrayTest, AboutShowsTheProgramsNameAndVersion) {
 TEST_F(TrayTest, HelpOpensTheManualThatIsInstalled) {
     RecordingShellOpen shell;
     IShellOpen* previous = Services::SetShellOpen(&shell);
-    tray->OnCommand(cmd::kHelp);
+    tray->OnCommand(tray::kHelp);
     Services::SetShellOpen(previous);
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_TRUE(QFileInfo(shell.opened[0]).isFile()) << shell.opened[0].toStdString();

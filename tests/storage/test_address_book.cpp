@@ -2,6 +2,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
 #include "storage/FileCipher.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -52,20 +53,20 @@ TEST_F(AddressBookTest, RecordsAndIds) {
     EXPECT_EQ(c1, 1);
     EXPECT_EQ(db.AddAddrBkGr(), 2);
     EXPECT_EQ(db.AddAddrBkGr(), 3);
-    db.SetAddrBkGrAttribute(2, "gName", "friends");
-    db.SetAddrBkGrAttribute(3, "gName", "friends");
+    db.SetAddrBkGrAttribute(2, attr::group::kGName, "friends");
+    db.SetAddrBkGrAttribute(3, attr::group::kGName, "friends");
     EXPECT_EQ(db.FindAddrBkGrByName("friends"), 3);
     EXPECT_EQ(db.FindAddrBkGrByName("Friends"), -1);
-    db.SetAddrBkRecordAttribute(c1, "gid", 2);
-    db.SetAddrBkRecordAttribute(c1, "pcIP", "192.168.0.10");
-    db.SetAddrBkRecordAttribute(c1, "pcPort", "905");
-    db.SetAddrBkRecordAttribute(c1, "notes", "two\r\nlines");
-    EXPECT_EQ(db.GetAddrBkRecordAttribute(c1, "pcIP"), "192.168.0.10");
-    EXPECT_EQ(db.GetAddrBkRecordAttributeInt(c1, "pcPort"), 905);
-    EXPECT_EQ(db.GetAddrBkRecordAttribute(c1, "notes"), "two\r\nlines");
-    EXPECT_EQ(db.GetAddrBkRecordAttribute(c1, "pAnniversary"), "");
+    db.SetAddrBkRecordAttribute(c1, attr::contact::kGid, 2);
+    db.SetAddrBkRecordAttribute(c1, attr::contact::kPcIP, "192.168.0.10");
+    db.SetAddrBkRecordAttribute(c1, attr::contact::kPcPort, "905");
+    db.SetAddrBkRecordAttribute(c1, attr::contact::kNotes, "two\r\nlines");
+    EXPECT_EQ(db.GetAddrBkRecordAttribute(c1, attr::contact::kPcIP), "192.168.0.10");
+    EXPECT_EQ(db.GetAddrBkRecordAttributeInt(c1, attr::contact::kPcPort), 905);
+    EXPECT_EQ(db.GetAddrBkRecordAttribute(c1, attr::contact::kNotes), "two\r\nlines");
+    EXPECT_EQ(db.GetAddrBkRecordAttribute(c1, attr::contact::kPAnniversary), "");
     const int c2 = db.AddAddrBkRecord();
-    db.SetAddrBkRecordAttribute(c2, "gid", 2);
+    db.SetAddrBkRecordAttribute(c2, attr::contact::kGid, 2);
     EXPECT_EQ(db.ListAddrBkRecords(2), (std::vector<int>{c1, c2}));
     EXPECT_EQ(db.CountAddrBkRecords(2), 2);
     // Deleting a group leaves its contacts alone.
@@ -73,13 +74,13 @@ TEST_F(AddressBookTest, RecordsAndIds) {
     EXPECT_EQ(db.CountAddrBkRecords(2), 2);
     db.DeleteAddrBkGr(1);
     EXPECT_EQ(db.GetDefaultAddrBkGr(), 1);
-    db.SetAddrBkGrAttribute(3, "gDef", "default");
+    db.SetAddrBkGrAttribute(3, attr::group::kGDef, "default");
     EXPECT_EQ(db.GetDefaultAddrBkGr(), 3);
     db.DeleteAddrBkRecord(c2);
     EXPECT_EQ(db.AddAddrBkRecord(), c2);
     EXPECT_TRUE(messages.Shown().isEmpty());
     db.DeleteAddrBkRecord(77);
-    EXPECT_EQ(db.GetAddrBkGrAttribute(77, "gName"), "0");
+    EXPECT_EQ(db.GetAddrBkGrAttribute(77, attr::group::kGName), "0");
     db.SetAddrBkRecordAttribute(c1, "nope", "x");
     QStringList expected = {"DeleteAddrBkRecord", "Unable to get AddrBkGr Attributes",
                             "Unable to set AddrBkRecord Attributes"};
@@ -92,12 +93,12 @@ TEST_F(AddressBookTest, RecordsAndIds) {
 TEST_F(AddressBookTest, SaveAndLoadRoundTrip) {
     ASSERT_TRUE(db.CreateDefaultAddressBook());
     const int c = db.AddAddrBkRecord();
-    db.SetAddrBkRecordAttribute(c, "firstName", "Ann");
+    db.SetAddrBkRecordAttribute(c, attr::contact::kFirstName, "Ann");
     ASSERT_TRUE(db.SaveAddressBook());
     CNotesDatabase other(folder.Path(), folder.File("sticker.dat"));
     ASSERT_TRUE(other.LoadAddressBook());
     EXPECT_EQ(other.AddressBookText(), db.AddressBookText());
-    EXPECT_EQ(other.GetAddrBkRecordAttribute(c, "firstName"), "Ann");
+    EXPECT_EQ(other.GetAddrBkRecordAttribute(c, attr::contact::kFirstName), "Ann");
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QFileInfo>
@@ -33,9 +34,9 @@ protected:
     CliTest() : db(folder.Path(), folder.File("sticker.dat")) {
         EXPECT_TRUE(db.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
         const int a = db.AddNote(2, 1);
-        db.SetNoteAttribute(a, "title", "Shopping\tlist");
+        db.SetNoteAttribute(a, attr::note::kTitle, "Shopping\tlist");
         const int b = db.AddNote(1, 2);
-        db.SetNoteAttribute(b, "isDeleted", 1);
+        db.SetNoteAttribute(b, attr::note::kIsDeleted, 1);
         EXPECT_TRUE(db.SaveNotesDatabase());
         EXPECT_TRUE(db.CreateDefaultAddressBook());
     }

@@ -3,6 +3,7 @@
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -156,10 +157,10 @@ TEST_F(BackupFilesTest, AFailedCopyMakesNoBackupAndRotatesNothing) {
 }
 
 TEST_F(BackupFilesTest, BackupModeDecides) {
-    db.SetProperty("backupMode", 0);
+    db.SetProperty(attr::prop::kBackupMode, 0);
     DatabaseBackup::MakeExitBackups(db, "9.3");
     EXPECT_EQ(Names(), QStringList({"addrbook.dat", "sticker.dat"}));
-    db.SetProperty("backupMode", 1);
+    db.SetProperty(attr::prop::kBackupMode, 1);
     DatabaseBackup::MakeExitBackups(db, "9.3");
     const QStringList names = Names();
     ASSERT_EQ(names.size(), 4);

@@ -1,4 +1,5 @@
 #include "platform/MemoryRegistry.h"
+#include "platform/PictureIds.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/Services.h"
 #include "storage/FileCipher.h"
@@ -37,7 +38,7 @@ protected:
         if (shown.size() != 1)
             return "boxes shown: " + std::to_string(shown.size());
         const auto& box = shown.front();
-        EXPECT_EQ(box.icon, kIconExclamation);
+        EXPECT_EQ(box.icon, picture::kExclamation);
         return (box.title + QLatin1Char('|') + box.frame + QLatin1Char('|') + box.text).toStdString();
     }
 

@@ -1,9 +1,11 @@
+#include "platform/PictureIds.h"
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
 #include "storage/FileCipher.h"
 #include "storage/Markup.h"
 #include "storage/PasswordHash.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -196,7 +198,7 @@ TEST_F(NotesDatabaseTest, IdsAreHighestPlusOneAndReusedAfterTheHighestGoes) {
     EXPECT_TRUE(db.DeleteNote(3));
     EXPECT_EQ(db.AddNote(2, 1), 8);
     // Unsigned comparison: a negative id counts as a huge one.
-    db.SetNoteAttribute(8, "nid", -5);
+    db.SetNoteAttribute(8, attr::note::kNid, -5);
     EXPECT_EQ(db.AddNote(2, 1), -4);
     // uid and gid never below 2.
     for (int uid : db.ListUsers())
@@ -241,7 +243,8 @@ TEST_F(NotesDatabaseTest, FailedRecordOperationsShowTheirMessageAndChangeNothing
         std::function<void()> run;
         const char* box;
     } cases[] = {
-        {[&] { EXPECT_EQ(db.GetNoteAttribute(99, "title"), "0"); }, "Error 1|Unable to get Note Attributes"},
+        {[&] { EXPECT_EQ(db.GetNoteAttribute(99, attr::note::kTitle), "0"); },
+         "Error 1|Unable to get Note Attributes"},
         {[&] { EXPECT_EQ(db.GetNoteAttributeInt(nid, "nope"), 0); }, "Error 3|Unable to get Note Attributes"},
         {[&] { db.SetNoteAttribute(nid, "nope", "x"); }, "Error 3|Unable to set Note Attributes"},
         {[&] { db.SetNoteBody(99, "x"); }, "Error 1|Unable to set Note Body"},
@@ -249,9 +252,10 @@ TEST_F(NotesDatabaseTest, FailedRecordOperationsShowTheirMessageAndChangeNothing
         {[&] { EXPECT_FALSE(db.DeleteNote(99)); }, "Error 2|DeleteNote"},
         {[&] { db.DeleteUser(99); }, "Error 2|DeleteUser"},
         {[&] { db.DeleteGroup(99); }, "Error 2|DeleteGroup"},
-        {[&] { EXPECT_EQ(db.GetUserAttribute(99, "login"), "0"); }, "Error 1|Unable to get User Attributes"},
+        {[&] { EXPECT_EQ(db.GetUserAttribute(99, attr::user::kLogin), "0"); },
+         "Error 1|Unable to get User Attributes"},
         {[&] { db.SetUserAttribute(1, "nope", 3); }, "Error 3|Unable to set User Attributes"},
-        {[&] { EXPECT_EQ(db.GetGroupAttribute(99, "gName"), "0"); },
+        {[&] { EXPECT_EQ(db.GetGroupAttribute(99, attr::group::kGName), "0"); },
          "Error 1|Unable to get Group Attributes"},
         {[&] { db.SetGroupAttribute(1, "nope", "x"); }, "Error 3|Unable to set Group Attributes"},
         {[&] { EXPECT_EQ(db.GetProperty("nope"), "0"); }, "Error 3|Unable to get Properties Attributes"},
@@ -275,41 +279,41 @@ TEST_F(NotesDatabaseTest, FailedRecordOperationsShowTheirMessageAndChangeNothing
 }
 
 TEST_F(NotesDatabaseTest, NewNoteCopiesTheDefaultsAsText) {
-    db.SetProperty("width", 321);
-    db.SetProperty("defaultImagePath", "/img.bmp");
+    db.SetProperty(attr::prop::kWidth, 321);
+    db.SetProperty(attr::prop::kDefaultImagePath, "/img.bmp");
     const int nid = db.AddNote(5, 4);
-    EXPECT_EQ(db.GetNoteAttributeInt(nid, "width"), 321);
-    EXPECT_EQ(db.GetNoteAttribute(nid, "imagePath"), "/img.bmp");
-    EXPECT_EQ(db.GetNoteAttributeInt(nid, "uid"), 5);
-    EXPECT_EQ(db.GetNoteAttributeInt(nid, "gid"), 4);
-    EXPECT_EQ(db.GetNoteAttributeUnsigned(nid, "bodyBackColor"), 8960507u);
-    EXPECT_EQ(db.GetNoteAttributeFont(nid, "bodyFontType"), FontRecord::Default());
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kWidth), 321);
+    EXPECT_EQ(db.GetNoteAttribute(nid, attr::note::kImagePath), "/img.bmp");
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kUid), 5);
+    EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kGid), 4);
+    EXPECT_EQ(db.GetNoteAttributeUnsigned(nid, attr::note::kBodyBackColor), 8960507u);
+    EXPECT_EQ(db.GetNoteAttributeFont(nid, attr::note::kBodyFontType), FontRecord::Default());
     EXPECT_NE(db.NotesText().find("isReminder=|<|<|<|<|<0>|>|>|>|>|  remindTime=|<|<|<|<|<0>|>|>|>|>|"),
               std::string::npos);
     EXPECT_EQ(db.GetNoteBody(nid), "");
     db.SetNoteBody(nid, "x");
     EXPECT_EQ(db.GetNoteBody(nid), "x\r\n");
-    db.SetNoteAttribute(nid, "title", "a>|>|>|>|>|b");
-    EXPECT_EQ(db.GetNoteAttribute(nid, "title"), "a> |>|>|>|>|b");
+    db.SetNoteAttribute(nid, attr::note::kTitle, "a>|>|>|>|>|b");
+    EXPECT_EQ(db.GetNoteAttribute(nid, attr::note::kTitle), "a> |>|>|>|>|b");
     FontRecord font = FontRecord::Default();
     font.SetHeight(-20);
-    db.SetNoteAttribute(nid, "titleFontType", font);
-    EXPECT_EQ(db.GetNoteAttributeFont(nid, "titleFontType"), font);
+    db.SetNoteAttribute(nid, attr::note::kTitleFontType, font);
+    EXPECT_EQ(db.GetNoteAttributeFont(nid, attr::note::kTitleFontType), font);
     // An unreadable font value gives the default font.
-    db.SetNoteAttribute(nid, "titleFontType", "short");
-    EXPECT_EQ(db.GetNoteAttributeFont(nid, "titleFontType"), FontRecord::Default());
+    db.SetNoteAttribute(nid, attr::note::kTitleFontType, "short");
+    EXPECT_EQ(db.GetNoteAttributeFont(nid, attr::note::kTitleFontType), FontRecord::Default());
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
 TEST_F(NotesDatabaseTest, RecordLookupsAndCounts) {
     const int u = db.AddUser();
-    db.SetUserAttribute(u, "login", "guest");
+    db.SetUserAttribute(u, attr::user::kLogin, "guest");
     EXPECT_EQ(db.GetUserID("guest"), u);
     EXPECT_EQ(db.GetUserID("nobody"), -1);
     const int n1 = db.AddNote(2, 1);
     const int n2 = db.AddNote(2, 1);
     db.AddNote(2, 3);
-    db.SetNoteAttribute(n1, "priority", 0);
+    db.SetNoteAttribute(n1, attr::note::kPriority, 0);
     db.MarkNoteDeleted(n2, 1);
     EXPECT_EQ(db.CountUserNotes(2, 7), 2);
     EXPECT_EQ(db.CountUserNotes(2, 0), 1);
@@ -317,7 +321,7 @@ TEST_F(NotesDatabaseTest, RecordLookupsAndCounts) {
     EXPECT_EQ(db.CountGroupDeletedNotes(1), 1);
     EXPECT_EQ(db.ListGroupNotes(1), std::vector<int>{n1});
     EXPECT_EQ(db.ListDeletedNotes(), std::vector<int>{n2});
-    EXPECT_EQ(db.GetNoteAttributeInt(n2, "deleteTime"), 1000);
+    EXPECT_EQ(db.GetNoteAttributeInt(n2, attr::note::kDeleteTime), 1000);
     EXPECT_EQ(db.GetDefaultGroup(), 1);
     db.DeleteGroup(1);
     EXPECT_EQ(db.GetDefaultGroup(), -1);
@@ -325,7 +329,7 @@ TEST_F(NotesDatabaseTest, RecordLookupsAndCounts) {
     std::string text = "unchanged";
     db.GetSecurityText(text);
     EXPECT_EQ(text, "Low");
-    db.SetProperty("priority", 7);
+    db.SetProperty(attr::prop::kPriority, 7);
     db.GetPriorityText(text);
     EXPECT_EQ(text, "Low");
     db.GetShowNotesModeText(text);
@@ -340,15 +344,16 @@ TEST_F(NotesDatabaseTest, RecycleBinKeepsItsCapacity) {
     } cases[] = {{10, 10, 10}, {0, 3, 1}, {2, 5, 2}};
     for (const Case& c : cases) {
         ASSERT_TRUE(db.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
-        db.SetProperty("deleteMax", c.capacity);
+        db.SetProperty(attr::prop::kDeleteMax, c.capacity);
         std::vector<int> ids;
         for (int i = 0; i < c.before + 1; ++i)
             ids.push_back(db.AddNote(2, 1));
         // Put them in the bin in the order of descending time, so the oldest is the last one.
         for (int i = 0; i < c.before; ++i) {
             now = 5000 - i;
-            db.SetNoteAttribute(ids[static_cast<std::size_t>(i)], "isDeleted", 1);
-            db.SetNoteAttribute(ids[static_cast<std::size_t>(i)], "deleteTime", static_cast<int>(now));
+            db.SetNoteAttribute(ids[static_cast<std::size_t>(i)], attr::note::kIsDeleted, 1);
+            db.SetNoteAttribute(ids[static_cast<std::size_t>(i)], attr::note::kDeleteTime,
+                                static_cast<int>(now));
         }
         now = 9000;
         db.MarkNoteDeleted(ids.back(), 1);
@@ -365,36 +370,36 @@ TEST_F(NotesDatabaseTest, RecycleBinKeepsItsCapacity) {
 
 TEST_F(NotesDatabaseTest, PasswordsAreStoredHashedAndOldPlainOnesUpgraded) {
     const int u = db.AddUser();
-    db.SetUserAttribute(u, "login", "bob");
-    db.SetUserAttribute(u, "pass", "secret");
-    const std::string stored = db.GetUserAttribute(u, "pass");
+    db.SetUserAttribute(u, attr::user::kLogin, "bob");
+    db.SetUserAttribute(u, attr::user::kPass, "secret");
+    const std::string stored = db.GetUserAttribute(u, attr::user::kPass);
     EXPECT_TRUE(PasswordHash::IsHash(stored));
     EXPECT_EQ(db.FindUserByLoginAndPass("bob", "secret"), u);
     EXPECT_EQ(db.FindUserByLoginAndPass("bob", "Secret"), -1);
     EXPECT_EQ(db.FindUserByLoginAndPass("Bob", "secret"), -1);
     // A hash copied from another database is kept as it is.
-    db.SetUserAttribute(u, "pass", stored);
-    EXPECT_EQ(db.GetUserAttribute(u, "pass"), stored);
+    db.SetUserAttribute(u, attr::user::kPass, stored);
+    EXPECT_EQ(db.GetUserAttribute(u, attr::user::kPass), stored);
     // Guest: empty password.
     EXPECT_EQ(db.FindUserByLoginAndPass("guest", ""), 2);
     EXPECT_EQ(db.FindUserByLoginAndPass("guest", "x"), -1);
     // The default text here holds admin's plain "1", as an old database would.
-    EXPECT_EQ(db.GetUserAttribute(1, "pass"), "1");
+    EXPECT_EQ(db.GetUserAttribute(1, attr::user::kPass), "1");
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", "1"), 1);
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", "11"), -1);
-    db.SetUserAttribute(1, "maxNotes", 60);
-    EXPECT_TRUE(PasswordHash::IsHash(db.GetUserAttribute(1, "pass")));
+    db.SetUserAttribute(1, attr::user::kMaxNotes, 60);
+    EXPECT_TRUE(PasswordHash::IsHash(db.GetUserAttribute(1, attr::user::kPass)));
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", "1"), 1);
-    EXPECT_EQ(db.GetUserAttributeInt(1, "maxNotes"), 60);
+    EXPECT_EQ(db.GetUserAttributeInt(1, attr::user::kMaxNotes), 60);
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
 TEST_F(NotesDatabaseTest, RecordsStayReadableWhileAPasswordIsChecked) {
     const int u = db.AddUser();
-    db.SetUserAttribute(u, "login", "bob");
-    db.SetUserAttribute(u, "pass", "secret");
+    db.SetUserAttribute(u, attr::user::kLogin, "bob");
+    db.SetUserAttribute(u, attr::user::kPass, "secret");
     const int nid = db.AddNote(u, 1);
-    db.SetNoteAttribute(nid, "title", "Groceries");
+    db.SetNoteAttribute(nid, attr::note::kTitle, "Groceries");
     // The check pauses until the read below has finished; a read that needs
     // the data lock held by the check would never finish, so the wait is bounded.
     std::promise<void> checking;
@@ -408,7 +413,7 @@ TEST_F(NotesDatabaseTest, RecordsStayReadableWhileAPasswordIsChecked) {
     std::future<int> found =
         std::async(std::launch::async, [&] { return db.FindUserByLoginAndPass("bob", "wrong"); });
     checking.get_future().wait();
-    EXPECT_EQ(db.GetNoteAttribute(nid, "title"), "Groceries");
+    EXPECT_EQ(db.GetNoteAttribute(nid, attr::note::kTitle), "Groceries");
     readDone.set_value();
     EXPECT_EQ(found.get(), -1);
     EXPECT_TRUE(readWhileChecking);
@@ -422,14 +427,14 @@ TEST_F(NotesDatabaseTest, APasswordChangedWhileAnOldPlainOneIsHashedIsKept) {
     bool changed = false;
     db.SetPasswordWorkHook([&] {
         if (!std::exchange(changed, true))
-            db.SetUserAttribute(1, "pass", "2");
+            db.SetUserAttribute(1, attr::user::kPass, "2");
     });
-    db.SetUserAttribute(1, "maxNotes", 60);
+    db.SetUserAttribute(1, attr::user::kMaxNotes, 60);
     db.SetPasswordWorkHook({});
     ASSERT_TRUE(changed);
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", "2"), 1);
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", "1"), -1);
-    EXPECT_EQ(db.GetUserAttributeInt(1, "maxNotes"), 60);
+    EXPECT_EQ(db.GetUserAttributeInt(1, attr::user::kMaxNotes), 60);
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
@@ -490,7 +495,7 @@ TEST_F(NotesDatabaseTest, MissingFileAsksBeforeCreating) {
     EXPECT_EQ(shown[0].title, "Warning");
     EXPECT_EQ(shown[0].frame, "Missing dat file");
     EXPECT_EQ(shown[0].text, "Dat file missed. Do you want to create it automaticly?");
-    EXPECT_EQ(shown[0].icon, kIconQuestion);
+    EXPECT_EQ(shown[0].icon, picture::kQuestion);
 }
 
 TEST_F(NotesDatabaseTest, BadFilesChangeNothingInMemoryOrOnDisk) {
@@ -610,17 +615,17 @@ TEST_F(NotesDatabaseTest, NoWriteAccessIsReported) {
 TEST_F(NotesDatabaseTest, ForeignDatabaseIsReadOnlyAndQuiet) {
     const int keep = db.AddNote(2, 1);
     const int bin = db.AddNote(2, 1);
-    db.SetNoteAttribute(bin, "isDeleted", 1);
-    db.SetNoteAttribute(keep, "title", "from afar");
+    db.SetNoteAttribute(bin, attr::note::kIsDeleted, 1);
+    db.SetNoteAttribute(keep, attr::note::kTitle, "from afar");
     ASSERT_TRUE(db.SaveNotesDatabase(folder.File("export.dat"), KeyRole::Exchange));
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"export.dat"});
     CNotesDatabase other(folder.Path(), folder.File("sticker.dat"));
     ASSERT_TRUE(other.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
     EXPECT_EQ(other.OpenForeignDatabase(folder.File("export.dat"), KeyRole::Exchange),
               std::vector<int>{keep});
-    EXPECT_EQ(other.GetNoteAttribute(keep, "title", DbSource::Foreign), "from afar");
-    EXPECT_EQ(other.GetUserAttribute(2, "login", DbSource::Foreign), "guest");
-    EXPECT_EQ(other.GetNoteAttribute(99, "title", DbSource::Foreign), "0");
+    EXPECT_EQ(other.GetNoteAttribute(keep, attr::note::kTitle, DbSource::Foreign), "from afar");
+    EXPECT_EQ(other.GetUserAttribute(2, attr::user::kLogin, DbSource::Foreign), "guest");
+    EXPECT_EQ(other.GetNoteAttribute(99, attr::note::kTitle, DbSource::Foreign), "0");
     EXPECT_TRUE(other.ListNotes().empty());
     EXPECT_TRUE(messages.Shown().isEmpty());
     // Only the body read reports errors on the foreign database.
@@ -652,7 +657,7 @@ TEST_F(NotesDatabaseTest, ConcurrentEditsAndSavesNeverTearARecord) {
     std::atomic<bool> stop = false;
     std::thread writer([&] {
         for (int i = 0; !stop; ++i) {
-            db.SetNoteAttribute(nid, "xPos", i);
+            db.SetNoteAttribute(nid, attr::note::kXPos, i);
             db.SetNoteBody(nid, std::string(static_cast<std::size_t>(i % 50), 'b'));
             db.AttachFileToNote(nid, 0, "/f" + std::to_string(i % 5));
         }

@@ -5,6 +5,7 @@
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/RecordNames.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -103,13 +104,13 @@ TEST_P(SaveSpaceTest, FailedSaveKeepsTheOldFileAndTheChangesUntilTheFolderTakesT
     db.Initialize();
     ASSERT_TRUE(db.LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("1")));
     const int first = db.AddNote(2, 1);
-    db.SetNoteAttribute(first, "title", "saved before");
+    db.SetNoteAttribute(first, attr::note::kTitle, "saved before");
     ASSERT_TRUE(db.SaveNotesDatabase());
     const QByteArray before = test::TempFolder::Read(dbPath);
 
     // A change larger than the room a full volume leaves.
     const int second = db.AddNote(2, 1);
-    db.SetNoteAttribute(second, "title", "made while the folder is broken");
+    db.SetNoteAttribute(second, attr::note::kTitle, "made while the folder is broken");
     const std::string body = "{\\rtf1 " + std::string(200 * 1024, 'x') + "}";
     db.SetNoteBody(second, body);
     Break();
@@ -119,7 +120,7 @@ TEST_P(SaveSpaceTest, FailedSaveKeepsTheOldFileAndTheChangesUntilTheFolderTakesT
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown().front().title, QStringLiteral("Error"));
     EXPECT_EQ(test::TempFolder::Read(dbPath), before);
-    EXPECT_EQ(db.GetNoteAttribute(second, "title"), "made while the folder is broken");
+    EXPECT_EQ(db.GetNoteAttribute(second, attr::note::kTitle), "made while the folder is broken");
 
     Repair();
     boxes.Clear();
@@ -129,8 +130,8 @@ TEST_P(SaveSpaceTest, FailedSaveKeepsTheOldFileAndTheChangesUntilTheFolderTakesT
     CNotesDatabase reread(folder, dbPath);
     reread.Initialize();
     ASSERT_TRUE(reread.LoadNotesDatabase());
-    EXPECT_EQ(reread.GetNoteAttribute(first, "title"), "saved before");
-    EXPECT_EQ(reread.GetNoteAttribute(second, "title"), "made while the folder is broken");
+    EXPECT_EQ(reread.GetNoteAttribute(first, attr::note::kTitle), "saved before");
+    EXPECT_EQ(reread.GetNoteAttribute(second, attr::note::kTitle), "made while the folder is broken");
     EXPECT_NE(reread.GetNoteBody(second).find(body), std::string::npos);
 }
 

@@ -1,5 +1,5 @@
 // The engine keeps its sections cut into indexed elements; the reference keeps
-// plain texts and searches them as documented. The same long random sequence
+// plain texts and searches them substring by substring. The same long random sequence
 // of operations must give the same results, the same messages and the same
 // bytes, in memory and on disk.
 #include "platform/ScriptedMessages.h"
@@ -7,6 +7,7 @@
 #include "storage/DatabaseTemplates.h"
 #include "storage/FileCipher.h"
 #include "storage/Markup.h"
+#include "storage/RecordNames.h"
 #include "storage/reference/ReferenceDatabase.h"
 #include "support/TempFolder.h"
 
@@ -241,7 +242,8 @@ TEST_P(Differential, RandomOperationsGiveIdenticalResultsAndBytes) {
             ASSERT_EQ(db.GetUserID(v), ref.GetUserID(v));
             ASSERT_EQ(db.ListUsers(), ref.ListUsers());
             const int uid = id();
-            ASSERT_EQ(db.GetUserAttribute(uid, "login"), ref.GetUserAttribute(uid, "login"));
+            ASSERT_EQ(db.GetUserAttribute(uid, attr::user::kLogin),
+                      ref.GetUserAttribute(uid, attr::user::kLogin));
             break;
         }
         case 16: {
@@ -269,7 +271,8 @@ TEST_P(Differential, RandomOperationsGiveIdenticalResultsAndBytes) {
             ASSERT_EQ(db.GetDefaultGroup(), ref.GetDefaultGroup());
             ASSERT_EQ(db.ListGroups(), ref.ListGroups());
             const int gid = id();
-            ASSERT_EQ(db.GetGroupAttribute(gid, "gName"), ref.GetGroupAttribute(gid, "gName"));
+            ASSERT_EQ(db.GetGroupAttribute(gid, attr::group::kGName),
+                      ref.GetGroupAttribute(gid, attr::group::kGName));
             break;
         }
         case 19: {

@@ -1,4 +1,5 @@
 #include "platform/IMessagePresenter.h"
+#include "platform/PictureIds.h"
 #include "ui/CAnswerBox.h"
 #include "ui/CMessageBox.h"
 
@@ -14,7 +15,7 @@ using namespace zarpine;
 
 TEST(Boxes, OneLineIsCentredAndTheBoxFitsIt) {
     CMessageBox box(nullptr, QStringLiteral("Error"), QStringLiteral("AES"), QStringLiteral("makeKey error!"),
-                    kIconExclamation);
+                    picture::kExclamation);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Error"));
     EXPECT_EQ(box.Frame()->title(), QStringLiteral("AES"));
     EXPECT_EQ(box.MessageLines(), 1);
@@ -30,12 +31,12 @@ TEST(Boxes, OneLineIsCentredAndTheBoxFitsIt) {
 
 TEST(Boxes, LongerMessagesAreLeftAlignedAndGrowTheBox) {
     const QString twoLines = QStringLiteral("First line\r\nSecond line");
-    CMessageBox two(nullptr, QStringLiteral("Attention"), QString(), twoLines, kIconExclamation);
+    CMessageBox two(nullptr, QStringLiteral("Attention"), QString(), twoLines, picture::kExclamation);
     EXPECT_EQ(two.MessageLines(), 2);
     EXPECT_FALSE(two.IsCentred());
 
     const QString wrapped = QString(40, QLatin1Char('w')).append(QLatin1Char(' ')).repeated(8);
-    CMessageBox many(nullptr, QStringLiteral("Attention"), QString(), wrapped, kIconExclamation);
+    CMessageBox many(nullptr, QStringLiteral("Attention"), QString(), wrapped, picture::kExclamation);
     EXPECT_GT(many.MessageLines(), 2);
     EXPECT_EQ(many.height(), many.MessageHeight() + 60);
     EXPECT_GT(many.height(), two.height());
@@ -43,7 +44,7 @@ TEST(Boxes, LongerMessagesAreLeftAlignedAndGrowTheBox) {
 
 TEST(Boxes, QuestionBoxAnswersNoOnEnter) {
     CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Discard changes?"),
-                   kIconQuestion);
+                   picture::kQuestion);
     const int h = box.MessageHeight();
     EXPECT_EQ(box.YesButton()->geometry(), QRect(5, h + 35, 100, 20));
     EXPECT_EQ(box.NoButton()->geometry(), QRect(190, h + 35, 100, 20));
@@ -58,7 +59,7 @@ TEST(Boxes, QuestionBoxAnswersNoOnEnter) {
 TEST(Boxes, QuestionBoxEnterAnswersTheFocusedButton) {
     for (const bool focusYes : {true, false}) {
         CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Sure?"),
-                       kIconQuestion);
+                       picture::kQuestion);
         QTimer::singleShot(0, &box, [&box, focusYes] {
             QPushButton* target = focusYes ? box.YesButton() : box.NoButton();
             target->setFocus();
@@ -70,7 +71,7 @@ TEST(Boxes, QuestionBoxEnterAnswersTheFocusedButton) {
 
 TEST(Boxes, QuestionBoxYesAccepts) {
     CAnswerBox box(nullptr, QStringLiteral("Confirmation"), QString(), QStringLiteral("Sure?"),
-                   kIconQuestion);
+                   picture::kQuestion);
     QTimer::singleShot(0, &box, [&box] { box.YesButton()->click(); });
     EXPECT_EQ(box.exec(), QDialog::Accepted);
 }

@@ -3,6 +3,7 @@
 #include "storage/DatabaseTemplates.h"
 #include "storage/DatabaseText.h"
 #include "storage/Markup.h"
+#include "storage/RecordNames.h"
 
 #include <QString>
 
@@ -279,7 +280,7 @@ bool ReferenceDatabase::DeleteNote(int nid) {
 
 void ReferenceDatabase::MarkNoteDeleted(int nid, int deleted, std::int64_t now) {
     if (deleted == 1) {
-        const int capacity = Markup::ToInt(GetProperty("deleteMax"));
+        const int capacity = Markup::ToInt(GetProperty(attr::prop::kDeleteMax));
         while (true) {
             int count = 0;
             bool found = false;
@@ -303,8 +304,8 @@ void ReferenceDatabase::MarkNoteDeleted(int nid, int deleted, std::int64_t now) 
                 break;
         }
     }
-    SetNoteAttribute(nid, "deleteTime", Markup::FormatInt(static_cast<int>(now)));
-    SetNoteAttribute(nid, "isDeleted", Markup::FormatInt(deleted));
+    SetNoteAttribute(nid, attr::note::kDeleteTime, Markup::FormatInt(static_cast<int>(now)));
+    SetNoteAttribute(nid, attr::note::kIsDeleted, Markup::FormatInt(deleted));
 }
 
 std::vector<int> ReferenceDatabase::ListNotes() {

@@ -7,7 +7,7 @@
 
 namespace zarpine::test {
 
-// The notes database exactly as documented: four plain section texts, every
+// The notes database in its simplest form: four plain section texts, every
 // operation a substring search over a whole section. Slow, obviously right,
 // and the yardstick for the engine's indexed sections. Messages are recorded
 // as "caption|text".

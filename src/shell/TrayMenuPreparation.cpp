@@ -1,0 +1,57 @@
+#include "shell/TrayMenuPreparation.h"
+
+#include "notes/CNote.h"
+#include "notes/CThread.h"
+#include "notes/TrayMessages.h"
+#include "platform/PictureIds.h"
+#include "resources/Resources.h"
+#include "shell/CTrayMenu.h"
+#include "shell/NoteRegistry.h"
+#include "storage/CNotesDatabase.h"
+
+namespace zarpine {
+
+void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry, CNotesDatabase& db) {
+    menu.SetItemText(tray::kHelp, QStringLiteral("Help   -   "));
+    menu.SetItemText(tray::kExit, QStringLiteral("Exit   -   "));
+    QMenu* gotoPopup = menu.GotoPopup();
+    QMenu* showHide = menu.ShowHidePopup();
+    gotoPopup->clear();
+    showHide->clear();
+    menu.AddCommand(showHide, tray::kShowAllEntry, QStringLiteral("Show all\t"));
+    menu.AddCommand(showHide, tray::kHideAllEntry, QStringLiteral("Hide all\t"));
+    const auto& threads = registry.noteThreads();
+    if (!threads.empty())
+        showHide->addSeparator();
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        CNote* note = threads[i]->Note();
+        const std::string stored = db.GetNoteAttribute(note->Nid(), attr::note::kTitle);
+        const QString title = stored.empty() ? QStringLiteral(" ") : QString::fromStdString(stored);
+        const bool attached = db.IsNoteAttached(note->Nid());
+        const int shown = attached ? picture::kAttachedNoteShown : picture::kNoteShown;
+        const int hidden = attached ? picture::kAttachedNoteHidden : picture::kNoteHidden;
+        const int k = static_cast<int>(i);
+        for (QAction* action : {menu.AddCommand(gotoPopup, tray::kGotoFirst + k, title),
+                                menu.AddCommand(showHide, tray::kShowHideFirst + k, title)})
+            action->setIcon(Resources::Icon(note->isVisible() ? shown : hidden));
+    }
+    // Entries whose features have not arrived yet stay visible but disabled.
+    for (int id : {tray::kAdministrativeTools, tray::kDefaultSettings, tray::kNewNoteInGroup, tray::kSearch,
+                   tray::kRecycleBin, tray::kDeleteNotes, tray::kImport, tray::kExport, tray::kNotesGroups,
+                   tray::kAddressBook, tray::kCheckVersion}) {
+        if (QAction* action = menu.Action(id))
+            action->setEnabled(false);
+    }
+}
+
+TrayMenuPreparation::Target TrayMenuPreparation::NoteOf(int id, const NoteRegistry& registry) {
+    const auto& threads = registry.noteThreads();
+    const int count = static_cast<int>(threads.size());
+    if (id >= tray::kGotoFirst && id < tray::kGotoFirst + count)
+        return {NoteEntry::Goto, threads[static_cast<std::size_t>(id - tray::kGotoFirst)].get()};
+    if (id >= tray::kShowHideFirst && id < tray::kShowHideFirst + count)
+        return {NoteEntry::ShowHide, threads[static_cast<std::size_t>(id - tray::kShowHideFirst)].get()};
+    return {};
+}
+
+} // namespace zarpine

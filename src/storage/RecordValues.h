@@ -1,0 +1,41 @@
+#pragma once
+
+// The numbers that records hold for priorities, borders, security levels and
+// the built-in users and groups, named once.
+
+namespace zarpine {
+
+// A note's window order (note attribute and property `priority`).
+namespace priority {
+enum Value : int { Low = 0, Normal = 1, High = 2 };
+} // namespace priority
+
+// A note's border (`border`).
+namespace border {
+enum Value : int { Plain = 1, Thin3D = 2, Thick3D = 3 };
+} // namespace border
+
+// The program's security level (property `security`) and a note's lock level.
+namespace security {
+enum Value : int { Low = 0, Normal = 1, High = 2 };
+} // namespace security
+
+// What a user may do: the administrator manages users and settings, the guest
+// owns what nobody else does.
+namespace role {
+enum Value : int { Administrator, Guest, User };
+} // namespace role
+
+// Users and groups that every database has.
+namespace builtin {
+inline constexpr int kAdminUid = 1;
+inline constexpr int kGuestUid = 2;
+inline constexpr int kMainGid = 1;
+inline constexpr int kPasswordNoteGid = 2;
+
+inline role::Value RoleOf(int uid) {
+    return uid == kAdminUid ? role::Administrator : (uid == kGuestUid ? role::Guest : role::User);
+}
+} // namespace builtin
+
+} // namespace zarpine
