@@ -21,6 +21,7 @@
 #include "shell/HelpFile.h"
 #include "shell/NoteRegistry.h"
 #include "shell/RaisedNotesWatch.h"
+#include "shell/TrayIcon.h"
 #include "shell/TrayMenuPreparation.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseBackup.h"
@@ -32,7 +33,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -55,7 +55,7 @@ void Warn(const QString& title, const QString& text) {
 } // namespace
 
 CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
-    : QWidget(nullptr, Qt::Tool), registry(reg), folder(reg), db(database),
+    : QWidget(nullptr, Qt::Tool), registry(reg), folder(reg), db(database), trayIcon(kTrayTitle),
       notes(std::make_unique<NoteRegistry>(db, this, [this] { RefreshTrayIcon(); })),
       allNotes(std::make_unique<AllNotes>(
           db, *notes, this, [this] { return DesktopArea(); }, [this] { RefreshTrayIcon(); })) {
@@ -70,29 +70,23 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         }
         return LResult{action(thread) ? 1 : 0};
     };
+    auto remove = [this](CThread* t) {
+        notes->DeleteNoteThread(t);
+        return false;
+    };
+    auto hide = [this](CThread* t) {
+        allNotes->HideNote(t);
+        return true;
+    };
+    auto show = [this](CThread* t) { return allNotes->ShowNoteOnRequest(t); };
+    auto byId = [this](WParam w) { return notes->FindNoteThread(static_cast<int>(w)); };
     Map(kMsgTrayIcon, [this](WParam w, LParam l) { return OnTrayIcon(w, l); });
-    Map(kMsgDeleteNote, [this, withNote](WParam, LParam l) {
-        return withNote(notes->FindNoteThread(reinterpret_cast<const CNote*>(l)), [this](CThread* t) {
-            notes->DeleteNoteThread(t);
-            return false;
-        });
+    Map(kMsgDeleteNote, [=, this](WParam, LParam l) {
+        return withNote(notes->FindNoteThread(reinterpret_cast<const CNote*>(l)), remove);
     });
-    Map(kMsgDeleteNoteId, [this, withNote](WParam w, LParam) {
-        return withNote(notes->FindNoteThread(static_cast<int>(w)), [this](CThread* t) {
-            notes->DeleteNoteThread(t);
-            return false;
-        });
-    });
-    Map(kMsgHideNote, [this, withNote](WParam w, LParam) {
-        return withNote(notes->FindNoteThread(static_cast<int>(w)), [this](CThread* t) {
-            allNotes->HideNote(t);
-            return true;
-        });
-    });
-    Map(kMsgShowNote, [this, withNote](WParam w, LParam) {
-        return withNote(notes->FindNoteThread(static_cast<int>(w)),
-                        [this](CThread* t) { return allNotes->ShowNoteOnRequest(t); });
-    });
+    Map(kMsgDeleteNoteId, [=](WParam w, LParam) { return withNote(byId(w), remove); });
+    Map(kMsgHideNote, [=](WParam w, LParam) { return withNote(byId(w), hide); });
+    Map(kMsgShowNote, [=](WParam w, LParam) { return withNote(byId(w), show); });
     Map(kMsgRestoreNote, [this](WParam w, LParam) {
         notes->RestoreNote(static_cast<int>(w));
         return LResult{0};
@@ -137,7 +131,9 @@ int CTrayWnd::StartUp() {
     if (prepared == DataFolder::Result::Failure)
         return kStartFailed;
     db.SetPaths(folder.dataFolder, folder.notesDbPath);
-    if (!LoadDatabases(prepared))
+    DatabaseRecovery recovery(db, folder.programVersion, modalBusy, this);
+    if (!recovery.LoadDatabases(folder.notesDbPath, folder.addressBookPath,
+                                prepared == DataFolder::Result::VersionChanged))
         return kStartFailed;
     if (!folder.WriteVersionFile())
         return kStartFailed;
@@ -148,15 +144,7 @@ int CTrayWnd::StartUp() {
     RestartAutoSave();
     securityLevel = db.GetPropertyInt(attr::prop::kSecurity);
 
-    trayIcon = std::make_unique<QSystemTrayIcon>(Resources::Icon(picture::kTrayNormal));
-    connect(trayIcon.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseLeftDoubleClick);
-                else if (reason == QSystemTrayIcon::Context)
-                    PostMessage(this, tray::kMsgTrayIcon, tray::kTrayIconId, tray::kMouseRightDown);
-            });
-    trayIcon->show();
+    trayIcon.Show(this);
 
     notes->StartAtStartUp(db.ListNotes());
     // Global hot keys register here.
@@ -174,18 +162,6 @@ int CTrayWnd::StartUp() {
     RefreshTrayIcon();
     ready = true;
     return kStartRun;
-}
-
-bool CTrayWnd::LoadDatabases(DataFolder::Result prepared) {
-    if (prepared == DataFolder::Result::VersionChanged)
-        return db.CreateDefaultNotesDatabase(folder.notesDbPath) &&
-               db.CreateDefaultAddressBook(folder.addressBookPath);
-    // The save file is the fall-back, then a backup or a new database.
-    DatabaseRecovery recovery(db, folder.programVersion, modalBusy, this);
-    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true) &&
-        !recovery.RecoverNotesDatabase(folder.notesDbPath))
-        return false;
-    return db.LoadAddressBook() || recovery.RecoverAddressBook();
 }
 
 void CTrayWnd::RestartAutoSave() {
@@ -208,8 +184,7 @@ void CTrayWnd::ExitProgram() {
     if (exiting)
         return;
     exiting = true;
-    if (trayIcon)
-        trayIcon->hide();
+    trayIcon.Hide();
     // The menu may be the caller (its "Exit"): closed now, destroyed with the tray window.
     if (menu)
         menu->close();
@@ -240,7 +215,6 @@ void CTrayWnd::FinishExit() {
     for (const auto& thread : notes->noteThreads())
         SendMessage(thread->Note(), notecmd::kStoreBody);
     notes->ExitAll();
-    trayIcon.reset();
     if (db.IsLoaded()) {
         DatabaseBackup::MakeExitBackups(db, folder.programVersion);
         db.SaveNotesDatabase();
@@ -267,8 +241,6 @@ void CTrayWnd::PrepareTrayMenu() {
 void CTrayWnd::OpenTrayMenu() {
     ++trayMenuRequests;
     PrepareTrayMenu();
-    if (!menuPopups)
-        return;
     // Bottom-right corner at the cursor, unfolding up and to the left.
     const QSize size = menu->sizeHint();
     menu->popup(QCursor::pos() - QPoint(size.width(), size.height()));
@@ -342,21 +314,7 @@ void CTrayWnd::RefreshTrayIcon() {
     if (exiting)
         return;
     const int total = static_cast<int>(notes->noteThreads().size());
-    const int hidden = notes->HiddenCount();
-    trayTip = QStringLiteral("%1\r\nTotal: %2\r\nShown: %3\r\nHidden: %4")
-                  .arg(kTrayTitle)
-                  .arg(total)
-                  .arg(total - hidden)
-                  .arg(hidden);
-    if (hidden > 0 && !hiddenIcon)
-        hiddenIcon = true;
-    else if (hidden == 0 && hiddenIcon)
-        hiddenIcon = false;
-    if (trayIcon) {
-        trayIcon->setIcon(Resources::Icon(hiddenIcon ? picture::kTrayHidden : picture::kTrayNormal));
-        QString shown = trayTip;
-        trayIcon->setToolTip(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
+    trayIcon.Refresh(total, notes->HiddenCount());
 }
 
 void CTrayWnd::StartReceivedNote(int nid, int) {

@@ -5,6 +5,7 @@
 #include "shell/AllNotes.h"
 #include "shell/DataFolder.h"
 #include "shell/NoteRegistry.h"
+#include "shell/TrayIcon.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -12,8 +13,6 @@
 
 #include <memory>
 #include <vector>
-
-class QSystemTrayIcon;
 
 namespace zarpine {
 
@@ -66,8 +65,8 @@ public:
     const std::vector<std::unique_ptr<CThread>>& NoteThreads() const { return notes->noteThreads(); }
     bool IsReady() const { return ready; }
     bool IsExiting() const { return exiting; }
-    QString TrayTip() const { return trayTip; }
-    bool HiddenIcon() const { return hiddenIcon; }
+    QString TrayTip() const { return trayIcon.Tip(); }
+    bool HiddenIcon() const { return trayIcon.HiddenPicture(); }
     // How often the tray menu was asked for (a click or a second start).
     int TrayMenuRequests() const { return trayMenuRequests; }
     CTrayMenu* Menu() const { return menu.get(); }
@@ -76,10 +75,8 @@ public:
     void PrepareTrayMenu();
 
     bool modalBusy = false;
-    // Tests run the tray without the server on the program's port, and
-    // prepare the tray menu without opening it.
+    // Tests run the tray without the server on the program's port.
     void SetReceiving(bool on) { receiving = on; }
-    void SetMenuPopups(bool on) { menuPopups = on; }
     NetReceiveService* Receiver() const { return receive.get(); }
 
     // What importing a received note needs.
@@ -99,7 +96,6 @@ protected:
 private:
     LResult OnTrayIcon(WParam wParam, LParam lParam);
     void OpenTrayMenu();
-    bool LoadDatabases(DataFolder::Result prepared);
     // The second half of the exit, once no dialog or menu runs any more.
     void FinishExit();
     void RefreshWindowTitles();
@@ -108,18 +104,15 @@ private:
     IRegistry& registry;
     DataFolder folder;
     CNotesDatabase& db;
+    TrayIcon trayIcon;
     std::unique_ptr<NoteRegistry> notes;
     std::unique_ptr<AllNotes> allNotes;
-    std::unique_ptr<QSystemTrayIcon> trayIcon;
     std::unique_ptr<CTrayMenu> menu;
     std::unique_ptr<NetReceiveService> receive;
     bool receiving = true;
-    bool menuPopups = true;
     QStringList windowTitles;
-    QString trayTip;
     bool ready = false;
     bool exiting = false;
-    bool hiddenIcon = false;
     int securityLevel = 0;
     int trayMenuRequests = 0;
     int timerTitles = 0;

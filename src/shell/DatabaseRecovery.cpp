@@ -78,6 +78,16 @@ DatabaseRecovery::Target DatabaseRecovery::AddressBookTarget() const {
         QStringLiteral("Your address book has been restored from %1")};
 }
 
+bool DatabaseRecovery::LoadDatabases(const QString& notesDbPath, const QString& addressBookPath,
+                                     bool versionChanged) {
+    if (versionChanged)
+        return db.CreateDefaultNotesDatabase(notesDbPath) && db.CreateDefaultAddressBook(addressBookPath);
+    // The save file is the fall-back, then a backup or a new database.
+    if (!db.LoadNotesDatabase() && !db.LoadNotesDatabase(true) && !RecoverNotesDatabase(notesDbPath))
+        return false;
+    return db.LoadAddressBook() || RecoverAddressBook();
+}
+
 bool DatabaseRecovery::RecoverNotesDatabase(const QString& path) {
     return Recover(NotesTarget(path));
 }

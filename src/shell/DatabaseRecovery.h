@@ -21,6 +21,9 @@ public:
     // modalBusy is the tray window's flag, set while a restore asks the user.
     DatabaseRecovery(CNotesDatabase& db, QString programVersion, bool& modalBusy, QWidget* owner = nullptr);
 
+    // Start-up's load of both databases: new ones after a version change,
+    // otherwise the files, the save file, then recovery. False: stop.
+    bool LoadDatabases(const QString& notesDbPath, const QString& addressBookPath, bool versionChanged);
     // True: start-up goes on; false: stop.
     bool RecoverNotesDatabase(const QString& path);
     bool RecoverAddressBook();
