@@ -20,9 +20,22 @@ other_window() { xdotool search --onlyvisible --name '^xmessage$' | head -n1; }
 wait_until 10 other_window || fail "no xmessage window"
 win=$(other_window)
 
+# menu_until CHECK KEY...: walks the tray menu until CHECK holds; keys sent
+# while a loaded machine is still opening the menu are lost, so it tries again.
+menu_until() {
+  local check=$1; shift
+  for _ in 1 2 3; do
+    tray_menu "$@"
+    wait_until 5 "$check" && return 0
+    xdotool key Escape Escape Escape
+  done
+  return 1
+}
+title_bars() { local w; for w in $(note_windows); do eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$HEIGHT" -eq 31 ] || return 1; done; }
+
 # Notes > Arrange All Notes > Minimize All.
-tray_menu Down Down Right Down Down Right Down Return
-sleep 1.5
+menu_until title_bars Down Down Right Down Down Right Down Return || fail "Minimize All left full notes"
+sleep 1
 screenshot minimize_all
 
 mapfile -t notes < <(note_windows)
@@ -51,8 +64,8 @@ xdotool mousemove --window "$win" 20 10 click 1
 wait_until 5 lowered || fail "the notes stayed raised after Minimize All: $(states "${notes[0]}")"
 
 # "Show All Notes" raises them again, until the other program is used again.
-tray_menu Down Down Right Return
-wait_until 5 all_states _NET_WM_STATE_ABOVE || fail "Show All Notes did not raise the notes"
+raised() { all_states _NET_WM_STATE_ABOVE; }
+menu_until raised Down Down Right Return || fail "Show All Notes did not raise the notes"
 screenshot show_all_notes
 xdotool mousemove --window "$win" 20 10 click 1
 wait_until 5 lowered || fail "the notes stayed raised after Show All Notes: $(states "${notes[0]}")"
