@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -180,5 +181,25 @@ BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, one_word_hidden, OneWordRtf, Showing::
 BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, one_word_shown, OneWordRtf, Showing::Shown)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One character deleted at the start of a shown body and the body laid out
+// again as on screen: the paragraph it was in is laid out anew as a whole.
+void BM_EditBody(benchmark::State& state, const std::string& (*rtf)()) {
+    NoOwner owner;
+    zarpine::notes::CBody control(owner);
+    control.LoadBody(rtf());
+    control.resize(234, 158);
+    control.show();
+    control.document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(&control, &press);
+        control.document()->documentLayout()->documentSize();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(BM_EditBody, formatted, BodyRtf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_EditBody, one_word, OneWordRtf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "platform/FileReader.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseText.h"
 #include "storage/FileCipher.h"
@@ -121,12 +122,20 @@ int CliCommands::Decrypt(const CliOptions& options, std::ostream& out, std::ostr
 }
 
 int CliCommands::Encrypt(const CliOptions& options, std::ostream& out, std::ostream& err) {
-    QFile in(PathOf(options.files[0]));
-    if (!in.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (FileReader::ReadWholeFile(PathOf(options.files[0]), FileCipher::kMaxDataFileBytes, bytes)) {
+    case FileReader::Whole::Read:
+        break;
+    case FileReader::Whole::NotRegular:
+        err << "zarpine-cli: " << options.files[0] << ": not a regular file\n";
+        return kExitFailed;
+    case FileReader::Whole::TooLarge:
+        err << "zarpine-cli: " << options.files[0] << ": too large for a data file\n";
+        return kExitFailed;
+    case FileReader::Whole::Failed:
         err << "zarpine-cli: " << options.files[0] << ": cannot be read\n";
         return kExitFailed;
     }
-    const QByteArray bytes = in.readAll();
     const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (text.find('\0') != std::string::npos) {
         err << "zarpine-cli: " << options.files[0] << ": not a markup text (holds NUL bytes)\n";

@@ -7,6 +7,7 @@
 #include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
+#include "network/ReceivingServer.h"
 #include "platform/NestedLoops.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
@@ -91,7 +92,9 @@ void NetReceiveHandler::ReceiveOne(const QString& dotted, std::int32_t number) {
     if (decision == Decision::Take) {
         if (db.GetPropertyInt(attr::prop::kBeepWhen) != 0)
             tray.Beep();
-        const std::vector<int> received = db.OpenForeignDatabase(path, KeyRole::Transfer);
+        // The server wrote the file; no request carries a larger one.
+        const std::vector<int> received = db.OpenForeignDatabase(
+            path, KeyRole::Transfer, FileReader::Links::Refuse, ServerLimits{}.maxRequestLength);
         const bool readAloud = db.GetPropertyInt(attr::prop::kReadWhen) != 0;
         for (const int foreignNid : received) {
             const int nid = ImportNote(foreignNid);
@@ -143,7 +146,8 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
     if (gid == -1)
         gid = db.GetDefaultGroup();
 
-    const int nid = db.AddNote(uid, gid);
+    // Marked for good: its attachments name files of this computer that the sender chose.
+    const int nid = db.AddNote(uid, gid, NoteOrigin::Received);
     if (nid == -1)
         return -1;
 

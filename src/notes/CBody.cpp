@@ -42,19 +42,48 @@ constexpr char kPictureFilter[] = "JPEG Files (*.jpg);;BMP Files (*.bmp)";
 // that holds one wraps everything anywhere, in time that grows with its length.
 constexpr qsizetype kLongestWordWrapped = 5000;
 
-bool HasLongRun(QStringView text) {
-    qsizetype run = 0;
+// Every layout of a paragraph shapes all of it again and sets aside room for
+// its glyphs, which takes longer than breaking it into lines; a paragraph is
+// laid out as a whole. A paragraph this long keeps its shaped glyphs until it
+// changes (some 35 bytes a character), so the caret and painting after a
+// layout do not shape it once more. A body holding one will need the scroll
+// bar: it takes the bar's room before its first layout, which would otherwise
+// be done at the full width and again when the bar appears.
+constexpr int kLongParagraph = 16384;
+
+// Whether the text holds more than `limit` characters in a row none of which ends a stretch.
+template <typename EndsStretch>
+bool HasStretchLongerThan(QStringView text, qsizetype limit, EndsStretch endsStretch) {
+    qsizetype stretch = 0;
     for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestWordWrapped)
+        stretch = endsStretch(c) ? 0 : stretch + 1;
+        if (stretch > limit)
             return true;
     }
     return false;
 }
 
+bool HasLongRun(QStringView text) {
+    return HasStretchLongerThan(text, kLongestWordWrapped, [](QChar c) { return c.isSpace(); });
+}
+
 // Paragraphs are separated by U+2029, a space.
 bool HasLongRun(const QTextDocument& doc) {
     return HasLongRun(doc.toRawText());
+}
+
+bool HasLongParagraph(QStringView text) {
+    return HasStretchLongerThan(text, kLongParagraph, [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+    });
+}
+
+bool HasLongParagraph(const QTextDocument& doc) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.length() > kLongParagraph)
+            return true;
+    }
+    return false;
 }
 
 int LineSpacingTwentieths(const QTextBlockFormat& format) {
@@ -143,7 +172,7 @@ CBody::CBody(IBodyOwner& bodyOwner, QWidget* parent) : QTextEdit(parent), owner(
     setPalette(pal);
     document()->setDocumentMargin(kInset);
     document()->setIndentWidth(rtf::kListIndentPixels);
-    links = new LinkHighlighter(document());
+    new LinkHighlighter(document()); // the document owns it
     viewport()->setMouseTracking(true);
     // The document's modified mark, not every contents signal: showing the links
     // re-lays out the text and must not count as an edit.
@@ -151,6 +180,19 @@ CBody::CBody(IBodyOwner& bodyOwner, QWidget* parent) : QTextEdit(parent), owner(
         if (modified && !loading)
             owner.BodyTextChanged();
     });
+    // Told before the layout hears of the change.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { KeepLongParagraphsShaped(position, position + added); });
+    // A body that fits after all gives the bar's room back.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) {
+                // Later, as giving the bar up lays the text out again.
+                if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn &&
+                    size.height() <= viewport()->height())
+                    QMetaObject::invokeMethod(
+                        this, [this] { setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); },
+                        Qt::QueuedConnection);
+            });
 }
 
 CBody::~CBody() = default;
@@ -163,7 +205,6 @@ int CBody::DpiY() const {
 void CBody::LoadBody(std::string_view body) {
     QTextDocument* doc = document();
     loading = true;
-    links->setDocument(nullptr); // one pass over the links afterwards instead of one per insertion
     // Anywhere while the text goes in: a shown control lays it out as it arrives.
     if (isVisible())
         SetWrapMode(QTextOption::WrapAnywhere);
@@ -172,12 +213,16 @@ void CBody::LoadBody(std::string_view body) {
         doc->setPlainText(text.left(kTextLimit));
     }
     SetWrapMode(HasLongRun(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(HasLongParagraph(*doc) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
-    links->setDocument(doc);
-    QTextCursor start(doc);
-    setTextCursor(start);
+    // The reader leaves the caret at the start. Placing it there anew would
+    // break the first paragraph into scripts at once, which its layout repeats.
+    const QTextCursor caret = textCursor();
+    if (caret.position() != 0 || caret.hasSelection())
+        setTextCursor(QTextCursor(doc));
+    verticalScrollBar()->setValue(0);
     loading = false;
 }
 
@@ -190,10 +235,10 @@ void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
     if (!RtfReader::Read(rtf, imported, kTextLimit)) {
         const QString text =
             QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())).left(kTextLimit);
-        WrapAnywhereForLongRuns(text);
+        BeforeInserting(text);
         textCursor().insertText(text);
     } else {
-        WrapAnywhereForLongRuns(imported.toPlainText());
+        BeforeInserting(imported.toPlainText());
         textCursor().insertFragment(QTextDocumentFragment(&imported));
     }
     TrimToLimit(textCursor().position());
@@ -202,7 +247,7 @@ void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
 void CBody::ReplaceSelectionWithPlainText(const QString& text) {
     SetSelectionColor(owner.BodyFontColor());
     SetSelectionFont(owner.BodyFont());
-    WrapAnywhereForLongRuns(text);
+    BeforeInserting(text);
     textCursor().insertText(text.left(kTextLimit));
     TrimToLimit(textCursor().position());
 }
@@ -454,13 +499,13 @@ void CBody::insertFromMimeData(const QMimeData* source) {
         QTextDocument pasted;
         if (RtfReader::Read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                             pasted, kTextLimit)) {
-            WrapAnywhereForLongRuns(pasted.toPlainText());
+            BeforeInserting(pasted.toPlainText());
             textCursor().insertFragment(QTextDocumentFragment(&pasted));
             done = true;
         }
     }
     if (!done) {
-        WrapAnywhereForLongRuns(source->text());
+        BeforeInserting(source->text());
         QTextEdit::insertFromMimeData(source);
     }
     TrimToLimit(textCursor().position());
@@ -476,9 +521,20 @@ QMimeData* CBody::createMimeDataFromSelection() const {
     return mime;
 }
 
-void CBody::WrapAnywhereForLongRuns(QStringView inserted) {
+void CBody::BeforeInserting(QStringView inserted) {
     if (wordWrapMode() != QTextOption::WrapAnywhere && HasLongRun(inserted))
         SetWrapMode(QTextOption::WrapAnywhere);
+    if (HasLongParagraph(inserted))
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void CBody::KeepLongParagraphsShaped(int from, int to) {
+    const QTextDocument* doc = document();
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.length() > kLongParagraph)
+            block.layout()->setCacheEnabled(true);
+    }
 }
 
 // Only a change: setting the mode lays the whole text out again.
@@ -584,7 +640,7 @@ void CBody::PastePlainText() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty() || isReadOnly())
         return;
-    WrapAnywhereForLongRuns(text);
+    BeforeInserting(text);
     QTextCursor cursor = textCursor();
     cursor.insertText(text);
     setTextCursor(cursor);

@@ -12,7 +12,6 @@ namespace zarpine::notes {
 
 class CDib;
 class IBodyOwner;
-class LinkHighlighter;
 
 // The note's body (control 10200): a transparent rich-text editor over the
 // note's colour and picture. It loads and stores the body as RTF, keeps the
@@ -73,8 +72,10 @@ private:
     void ApplyTypingFormat(const QKeyEvent& event);
     bool RichEditKey(const QKeyEvent& event);
     void TrimToLimit(int insertedEnd);
-    // Before an insertion: a run too long for word wrapping makes the body wrap anywhere.
-    void WrapAnywhereForLongRuns(QStringView inserted);
+    // Before an insertion: a run too long for word wrapping makes the body wrap
+    // anywhere, and a long paragraph takes the scroll bar's room before it is laid out.
+    void BeforeInserting(QStringView inserted);
+    void KeepLongParagraphsShaped(int from, int to);
     void SetWrapMode(QTextOption::WrapMode mode);
     bool OpenLinkAt(const QPoint& viewportPos);
     void Font();
@@ -86,7 +87,6 @@ private:
     void PastePlainText();
 
     IBodyOwner& owner;
-    LinkHighlighter* links;
     FontRecord selectionFont;
     QString pressedLink;
     bool loading = false;

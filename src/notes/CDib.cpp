@@ -1,5 +1,7 @@
 #include "notes/CDib.h"
 
+#include "platform/FileReader.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -182,10 +184,9 @@ void PutU32(QByteArray& out, std::uint32_t v) {
 }
 
 QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > CDib::kMaxFileSize)
-        return {};
-    return file.readAll();
+    QByteArray bytes;
+    FileReader::ReadWholeFile(path, CDib::kMaxFileSize, bytes);
+    return bytes;
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes) {

@@ -679,6 +679,16 @@ void CNote::OpenAttachment(unsigned id) {
             name.contains(QStringLiteral("://")) || name.startsWith(QStringLiteral("mailto:"));
         Services::ShellOpen().OpenUrl(hasScheme ? name : QStringLiteral("http://") + name);
     } else {
+        // The sender of a received note chose the path: a program it names runs only when the user says so.
+        if (IShellOpen::IsProgram(name) && db.IsNoteReceived(nid)) {
+            BeginModal();
+            const bool yes =
+                UserMessages::AskYesNo(this, QStringLiteral("Warning"), QString(),
+                                       QString::fromLatin1(kRunReceivedText).arg(name), picture::kQuestion);
+            EndModal();
+            if (!yes || closing)
+                return;
+        }
         Services::ShellOpen().OpenDocument(name);
     }
 }

@@ -32,6 +32,8 @@ public:
     static constexpr int kBodyTextLimit = 1048576;
     static constexpr int kTimerHover = 1;
     static constexpr int kHoverInterval = 1000;
+    static constexpr const char* kRunReceivedText =
+        "This note came from another computer.\nDo you want to run the program '%1'?";
 
     CNote(CNotesDatabase& database, int nid, TargetPointer tray);
 

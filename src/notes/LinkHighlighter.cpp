@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace zarpine::notes {
 
@@ -19,7 +20,12 @@ const QRegularExpression& LinkPattern() {
 
 } // namespace
 
-LinkHighlighter::LinkHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {}
+LinkHighlighter::LinkHighlighter(QTextDocument* doc) : QObject(doc), document(doc) {
+    // Told before the layout hears of the change, so the new look costs no second layout.
+    connect(doc, &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { HighlightBlocks(position, position + added); });
+    HighlightBlocks(0, doc->characterCount());
+}
 
 std::vector<std::pair<int, int>> LinkHighlighter::FindLinks(const QString& text) {
     std::vector<std::pair<int, int>> links;
@@ -52,12 +58,42 @@ QString LinkHighlighter::LinkAt(const QTextDocument& document, int position) {
     return {};
 }
 
-void LinkHighlighter::highlightBlock(const QString& text) {
-    QTextCharFormat link;
-    link.setForeground(QColor(0, 0, 255));
-    link.setFontUnderline(true);
-    for (const auto& [start, length] : FindLinks(text))
-        setFormat(start, length, link);
+void LinkHighlighter::HighlightBlocks(int from, int to) {
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next())
+        Highlight(block);
+}
+
+void LinkHighlighter::Highlight(const QTextBlock& block) {
+    QTextLayout* layout = block.layout();
+    const QList<QTextLayout::FormatRange> shown = layout->formats();
+    const std::vector<std::pair<int, int>> links = FindLinks(block.text());
+    if (links.empty() && shown.isEmpty())
+        return;
+    // Text being composed by an input method sits in the layout's text, not the
+    // block's, and keeps the look the editor gave it.
+    const int preeditStart = layout->preeditAreaPosition();
+    const int preeditLength = static_cast<int>(layout->preeditAreaText().size());
+    QList<QTextLayout::FormatRange> ranges;
+    if (preeditLength > 0) {
+        for (const QTextLayout::FormatRange& range : shown) {
+            if (range.start >= preeditStart && range.start + range.length <= preeditStart + preeditLength)
+                ranges.append(range);
+        }
+    }
+    QTextCharFormat look;
+    look.setForeground(QColor(0, 0, 255));
+    look.setFontUnderline(true);
+    for (const auto& [start, length] : links) {
+        QTextLayout::FormatRange range{start, length, look};
+        if (preeditLength > 0 && start >= preeditStart)
+            range.start += preeditLength;
+        else if (preeditLength > 0 && start + length >= preeditStart)
+            range.length += preeditLength;
+        ranges.append(range);
+    }
+    if (ranges != shown)
+        layout->setFormats(ranges);
 }
 
 } // namespace zarpine::notes

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <QSyntaxHighlighter>
+#include <QObject>
 
 #include <utility>
 #include <vector>
+
+class QTextBlock;
+class QTextDocument;
 
 namespace zarpine::notes {
 
 // Shows the web addresses in a body as links, the way the rich-edit control's
 // automatic link detection does. The link look is a layout overlay: it is never
-// part of the stored text or the undo history.
-class LinkHighlighter : public QSyntaxHighlighter {
+// part of the stored text or the undo history. Only the paragraphs a change
+// touches are looked at again, before they are laid out, and one without links
+// costs a search of its text and nothing more.
+class LinkHighlighter : public QObject {
     Q_OBJECT
 public:
     explicit LinkHighlighter(QTextDocument* document);
@@ -20,8 +25,11 @@ public:
     // The link's text at a document position, or an empty text.
     static QString LinkAt(const QTextDocument& document, int position);
 
-protected:
-    void highlightBlock(const QString& text) override;
+private:
+    void HighlightBlocks(int from, int to);
+    static void Highlight(const QTextBlock& block);
+
+    QTextDocument* document;
 };
 
 } // namespace zarpine::notes

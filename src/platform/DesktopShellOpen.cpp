@@ -18,7 +18,7 @@ bool DesktopShellOpen::OpenDocument(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    if (info.isFile() && info.isExecutable())
+    if (IsProgram(path))
         return RunExecutable(info.absoluteFilePath(), {});
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }

@@ -18,6 +18,9 @@ public:
     virtual bool OpenUrl(const QString& url) = 0;
     // A local file: an executable file is started, anything else opened by the desktop.
     virtual bool OpenDocument(const QString& path) = 0;
+    // Whether OpenDocument starts the path as a program: an existing file, or
+    // a link to one, that its owner may execute.
+    static bool IsProgram(const QString& path);
     virtual bool RunExecutable(const QString& program, const QStringList& arguments) = 0;
 };
 

@@ -1,9 +1,13 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileReader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace zarpine {
 
@@ -70,10 +74,20 @@ IniFile IniFile::Parse(const QByteArray& text) {
 }
 
 std::optional<IniFile> IniFile::Load(const QString& path) {
-    QFile file(path);
-    if (!file.exists() || QFileInfo(path).size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (FileReader::ReadWholeFile(path, kMaxFileSize, text) != FileReader::Whole::Read)
         return std::nullopt;
-    return Parse(file.read(kMaxFileSize));
+    return Parse(text);
+}
+
+std::optional<IniFile> IniFile::LoadOrEmpty(const QString& path) {
+    FileReader file(path);
+    if (!file.IsOpen() && file.Error() == ENOENT)
+        return IniFile();
+    QByteArray text;
+    if (file.ReadAll(kMaxFileSize, text) != FileReader::Whole::Read)
+        return std::nullopt;
+    return Parse(text);
 }
 
 IniFile::Section* IniFile::FindSection(const QString& name) {

@@ -18,8 +18,11 @@ public:
     static constexpr qsizetype kMaxLineLength = 4096;
 
     static IniFile Parse(const QByteArray& text);
-    // Reads a file; a missing, unreadable or oversized file gives std::nullopt.
+    // Reads a file; a missing or unreadable file, one that is not a regular
+    // file (a pipe, a device, a folder) or one above kMaxFileSize gives std::nullopt.
     static std::optional<IniFile> Load(const QString& path);
+    // The same, but a missing file gives an empty document: the one to add values to.
+    static std::optional<IniFile> LoadOrEmpty(const QString& path);
 
     std::optional<QString> Value(const QString& section, const QString& name) const;
     void SetValue(const QString& section, const QString& name, const QString& value);

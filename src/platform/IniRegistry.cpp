@@ -114,9 +114,12 @@ bool IniRegistry::WriteString(RegistryScope scope, const QString& key, const QSt
         return entry.Save(AutostartFile(name));
     }
     const QString path = FileFor(scope);
-    IniFile ini = IniFile::Load(path).value_or(IniFile());
-    ini.SetValue(key, name, value);
-    return ini.Save(path);
+    // A file that cannot be read is not replaced by one holding this value alone.
+    std::optional<IniFile> ini = IniFile::LoadOrEmpty(path);
+    if (!ini)
+        return false;
+    ini->SetValue(key, name, value);
+    return ini->Save(path);
 }
 
 bool IniRegistry::DeleteValue(RegistryScope scope, const QString& key, const QString& name) {

@@ -8,6 +8,9 @@ bool RecordingShellOpen::OpenUrl(const QString& url) {
 }
 
 bool RecordingShellOpen::OpenDocument(const QString& path) {
+    // As the desktop's: a program is started, anything else opened.
+    if (IsProgram(path))
+        return RunExecutable(path, {});
     opened << path;
     return result;
 }

@@ -34,10 +34,23 @@ void ScriptedMessages::Clear() {
     answers.clear();
 }
 
+void ScriptedMessages::SetWhileOpen(std::function<void(const Box&)> hook) {
+    std::lock_guard lock(mutex);
+    whileOpen = std::move(hook);
+}
+
 bool ScriptedMessages::Record(Box box) {
+    std::function<void(const Box&)> hook;
+    {
+        std::lock_guard lock(mutex);
+        shown.push_back(box);
+        hook = whileOpen;
+    }
+    // Outside the lock: the hook may show further boxes.
+    if (hook)
+        hook(box);
     std::lock_guard lock(mutex);
     const bool question = box.kind == Kind::Question || box.kind == Kind::SystemQuestion;
-    shown.push_back(std::move(box));
     if (!question || answers.empty())
         return false;
     const bool yes = answers.front();

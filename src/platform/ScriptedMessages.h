@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace zarpine {
@@ -31,6 +32,9 @@ public:
     // Texts of every box shown, in order.
     QStringList Texts() const;
     void Clear();
+    // Runs while each box is open, before it is answered: what happens meanwhile
+    // in the nested event loop of a real box.
+    void SetWhileOpen(std::function<void(const Box&)> hook);
 
     void ShowMessage(QObject* owner, const QString& title, const QString& frame, const QString& text,
                      int icon) override;
@@ -45,6 +49,7 @@ private:
     mutable std::mutex mutex;
     QList<Box> shown;
     std::deque<bool> answers;
+    std::function<void(const Box&)> whileOpen;
     IMessagePresenter* previous;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/DataFolder.h"
 
 #include "platform/DurableFile.h"
+#include "platform/FileReader.h"
 #include "platform/IRegistry.h"
 #include "platform/Paths.h"
 
@@ -16,8 +17,8 @@ namespace {
 const QString kUnknownVersion = QStringLiteral("unknown");
 const QString kUnknownFlag = QStringLiteral("-");
 const QString kMarks = QStringLiteral("###");
-// The version line is short; more than this is not a version file.
-constexpr qint64 kMaxVersionLine = 4096;
+// The version line is short; a larger file is not a version file.
+constexpr qint64 kMaxVersionFile = 4096;
 
 // Creates a folder unless one of that name exists; owner-only when new.
 bool EnsureFolder(const QString& path) {
@@ -85,14 +86,19 @@ DataFolder::Result DataFolder::PrepareDataFolder() {
 void DataFolder::ReadVersionFile(bool& ok) {
     recordedVersion = kUnknownVersion;
     recordedFlag = kUnknownFlag;
-    QFile file(versionFilePath);
-    if (!file.exists())
+    // A link there (even a dangling one) is no file of ours: it counts as present and unusable.
+    if (!DurableFile::Exists(versionFilePath))
         return;
-    if (!file.open(QIODevice::ReadWrite)) {
+    // Opened for writing too, as the version file always was; a pipe, a device,
+    // a link or an overlong file fails the start and nothing is set aside.
+    FileReader file(versionFilePath, FileReader::Links::Refuse, FileReader::Access::ReadWrite);
+    QByteArray bytes;
+    if (file.ReadAll(kMaxVersionFile, bytes) != FileReader::Whole::Read) {
         ok = false;
         return;
     }
-    const QString line = QString::fromUtf8(file.readLine(kMaxVersionLine)).trimmed();
+    const qsizetype end = bytes.indexOf('\n');
+    const QString line = QString::fromUtf8(end < 0 ? bytes : bytes.left(end)).trimmed();
     if (line.size() < 13 || !line.startsWith(kMarks) || !line.endsWith(kMarks))
         return;
     const QString inner = line.mid(3, line.size() - 6);

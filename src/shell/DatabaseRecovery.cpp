@@ -6,6 +6,7 @@
 #include "platform/UserMessages.h"
 #include "shell/BackupFileDialog.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/FileCipher.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -148,10 +149,12 @@ QString DatabaseRecovery::ChooseBackup() {
     return chosen;
 }
 
-void DatabaseRecovery::PutInPlace(const QString& backup, const QString& path) {
-    // A complete copy replaces the file in one rename: a failed copy leaves it as it was.
-    if (!SameFile(backup, path))
-        DurableFile::Copy(backup, path);
+bool DatabaseRecovery::PutInPlace(const QString& backup, const QString& path) {
+    if (SameFile(backup, path))
+        return true;
+    // What no load would take (a pipe, a device, an oversized file) is not copied
+    // over the file; a complete copy replaces it in one rename.
+    return FileCipher::CheckDataFile(backup) && DurableFile::Copy(backup, path);
 }
 
 bool DatabaseRecovery::Restore(const Target& target, const QString& fileName) {
@@ -163,14 +166,14 @@ bool DatabaseRecovery::Restore(const Target& target, const QString& fileName) {
             target.askKeepCopy.arg(fileName)) &&
         DurableFile::Exists(target.path) && !KeepDamagedCopy(target))
         return false; // the file the user asked to keep is not overwritten
-    PutInPlace(chosen, target.path);
-    while (!target.load()) {
+    bool placed = PutInPlace(chosen, target.path);
+    while (!placed || !target.load()) {
         if (!Ask(kError, QString(), target.askAnotherBackup))
             return false;
         const QString another = ChooseBackup();
         if (!another.isEmpty()) {
             chosen = another;
-            PutInPlace(chosen, target.path);
+            placed = PutInPlace(chosen, target.path);
         }
     }
     UserMessages::ShowMessage(owner, QStringLiteral("Confirmation"), QString(), target.restored.arg(chosen),

@@ -54,8 +54,9 @@ private:
     bool KeepDamagedCopy(const Target& target);
     // The dialog, with ".dat" added to a name without it; empty on Cancel.
     QString ChooseBackup();
-    // Replaces the database file by a copy of the backup (nothing when they are one file).
-    void PutInPlace(const QString& backup, const QString& path);
+    // Replaces the database file by a copy of the backup (nothing when they are one file);
+    // false, with its message, when the backup is not a file a load could take.
+    bool PutInPlace(const QString& backup, const QString& path);
     bool Ask(const QString& title, const QString& frame, const QString& text);
 
     CNotesDatabase& db;

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace zarpine {
 
 namespace {
@@ -272,17 +274,20 @@ bool CNotesDatabase::ReadOwnDataFile(const QString& path, std::string& text) {
     }
     std::lock_guard save(saveLock);
     cipher.SelectRole(KeyRole::Database);
-    return cipher.DecryptFileToText(path, text);
+    // The program replaces these files whole by a rename: a link there is none of its own.
+    return cipher.DecryptFileToText(path, text, FileReader::Links::Refuse);
 }
 
-std::vector<int> CNotesDatabase::OpenForeignDatabase(const QString& path, KeyRole role) {
+std::vector<int> CNotesDatabase::OpenForeignDatabase(const QString& path, KeyRole role,
+                                                     FileReader::Links links, std::int64_t maxBytes) {
     if (!QFileInfo::exists(path)) {
         UserMessages::SystemMessage(kErrorCaption, QStringLiteral("File not found!"), SystemIcon::Error);
         return {};
     }
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Never blocks on a pipe; what is not a regular file is refused by the decryption.
+        const FileReader file(path, links);
+        if (!file.IsOpen() && file.Error() != EISDIR && file.Error() != ELOOP) {
             UserMessages::SystemMessage(
                 kErrorCaption,
                 QStringLiteral("You do not have access permissions to dat file you want to "
@@ -295,7 +300,7 @@ std::vector<int> CNotesDatabase::OpenForeignDatabase(const QString& path, KeyRol
     {
         std::lock_guard save(saveLock);
         cipher.SelectRole(role);
-        if (!cipher.DecryptFileToText(path, text))
+        if (!cipher.DecryptFileToText(path, text, links, maxBytes))
             return {};
     }
     if (!SplitInto(text, foreignData, false))

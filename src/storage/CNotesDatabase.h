@@ -43,6 +43,9 @@
 namespace zarpine {
 
 enum class DbSource { Main, Foreign };
+// Where a new note comes from: a received one keeps that mark for good, and
+// its attachments are not started without asking.
+enum class NoteOrigin { Local, Received };
 
 class CNotesDatabase {
 public:
@@ -92,7 +95,10 @@ public:
     // Empty target: the own file, through the save file. Every file is
     // written whole beside its target and renamed over it (DurableFile).
     bool SaveNotesDatabase(const QString& target = {}, KeyRole role = KeyRole::Database);
-    std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role);
+    // links and maxBytes: as FileCipher::DecryptFileToText reads the file.
+    std::vector<int> OpenForeignDatabase(const QString& path, KeyRole role,
+                                         FileReader::Links links = FileReader::Links::Follow,
+                                         std::int64_t maxBytes = FileCipher::kMaxDataFileBytes);
     // Whether changes have reached the own file: Edition() taken after the
     // changes; SavedSince(edition) once a save made after it has been written.
     std::uint64_t Edition() const;
@@ -183,7 +189,10 @@ public:
     void SetNoteAttribute(int nid, std::string_view name, const FontRecord& font);
     std::string GetNoteBody(int nid, DbSource db = DbSource::Main);
     void SetNoteBody(int nid, std::string_view body);
-    int AddNote(int uid, int gid);
+    int AddNote(int uid, int gid, NoteOrigin origin = NoteOrigin::Local);
+    // Whether the note came from another computer; quiet for the notes that
+    // have no mark (every local one).
+    bool IsNoteReceived(int nid);
     bool DeleteNote(int nid);
     // deleted 1 puts the note into the recycle bin (making room first), 0 takes it out.
     void MarkNoteDeleted(int nid, int deleted);

@@ -516,16 +516,24 @@ void CNotesDatabase::SetNoteBody(int nid, std::string_view body) {
         ShowError("Unable to set Note Body", result);
 }
 
-int CNotesDatabase::AddNote(int uid, int gid) {
+int CNotesDatabase::AddNote(int uid, int gid, NoteOrigin origin) {
     std::lock_guard lock(dataLock);
     // Nothing is added to a database that was never loaded: a save would write a broken file.
     if (mainData.properties.empty())
         return -1;
     const int nid = mainData.notes.NextId(1);
     const std::string element = DatabaseTemplates::NewNote(
-        nid, uid, gid, [this](std::string_view property) { return GetProperty(property); });
+        nid, uid, gid, [this](std::string_view property) { return GetProperty(property); },
+        origin == NoteOrigin::Received);
     mainData.notes.Append("\r\n" + element);
     return nid;
+}
+
+bool CNotesDatabase::IsNoteReceived(int nid) {
+    std::lock_guard lock(dataLock);
+    std::string value;
+    return ReadElementAttribute(mainData.notes, nid, attr::note::kIsReceived, value) == Markup::kOk &&
+           Markup::ToInt(value) != 0;
 }
 
 bool CNotesDatabase::DeleteNote(int nid) {

@@ -211,8 +211,8 @@ std::string DatabaseTemplates::NewGroup(int gid) {
                        {{attr::group::kGid, id}, {attr::group::kGName, ""}, {attr::group::kGDef, ""}});
 }
 
-std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
-                                           const std::vector<std::string>& copies) {
+std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid, const std::vector<std::string>& copies,
+                                           bool received) {
     const std::string n = Markup::FormatInt(nid);
     const std::string u = Markup::FormatInt(uid);
     const std::string g = Markup::FormatInt(gid);
@@ -282,6 +282,8 @@ std::string DatabaseTemplates::NewNoteFrom(int nid, int uid, int gid,
     element += ' ';
     for (const auto& [attribute, value] : second)
         element += Markup::AttributeText(attribute, value);
+    if (received)
+        element += Markup::AttributeText(attr::note::kIsReceived, "1");
     element += ">\r\n";
     element += kEmptyBody;
     element += Markup::EndLine(attr::element::kNote);

@@ -33,13 +33,14 @@ public:
     // New elements, without the CR LF that precedes them in their section.
     static std::string NewUser(int uid);
     static std::string NewGroup(int gid);
-    // propertyText(name) gives the current text of a property.
+    // propertyText(name) gives the current text of a property. A received
+    // note also gets attr::note::kIsReceived, set.
     template <class PropertyText>
-    static std::string NewNote(int nid, int uid, int gid, PropertyText propertyText) {
+    static std::string NewNote(int nid, int uid, int gid, PropertyText propertyText, bool received = false) {
         std::vector<std::string> copies;
         for (const auto& [property, attribute] : NotePropertyCopies())
             copies.push_back(propertyText(property));
-        return NewNoteFrom(nid, uid, gid, copies);
+        return NewNoteFrom(nid, uid, gid, copies, received);
     }
     static std::string NewFile(int fid, int type, std::string_view defusedName);
     static std::string NewContact(int uid);
@@ -49,7 +50,8 @@ public:
     static constexpr std::string_view kEmptyBody = "<![CDATABEGIN[\r\n]CDATAEND]!>";
 
 private:
-    static std::string NewNoteFrom(int nid, int uid, int gid, const std::vector<std::string>& copies);
+    static std::string NewNoteFrom(int nid, int uid, int gid, const std::vector<std::string>& copies,
+                                   bool received);
 };
 
 } // namespace zarpine

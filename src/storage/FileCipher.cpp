@@ -85,6 +85,17 @@ void ShowCipherError(const char* text) {
                               picture::kExclamation);
 }
 
+void ShowNotRegularRead(const QString& path) {
+    UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
+                              QStringLiteral("%1 is not a regular file; it was not read.").arg(path),
+                              picture::kExclamation);
+}
+
+void ShowTooLarge() {
+    UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
+                              QStringLiteral("The file is too large to be read."), picture::kExclamation);
+}
+
 void ShowDamaged() {
     UserMessages::ShowMessage(
         nullptr, kErrorTitle, QString(),
@@ -237,13 +248,39 @@ void FileCipher::ShowNotRegularFile(const QString& path) {
                               picture::kExclamation);
 }
 
-bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
-    text.clear();
-    FileReader file(path);
+bool FileCipher::Admit(const FileReader& file, const QString& path, FileReader::Links links,
+                       std::int64_t maxBytes) {
+    if (!file.IsOpen() && links == FileReader::Links::Refuse && file.Error() == ELOOP) {
+        ShowNotRegularRead(path);
+        return false;
+    }
     if (!file.IsOpen()) {
         ShowFileError("File open error %1", CauseOf(file.Error(), path));
         return false;
     }
+    // A pipe or a device would be waited on, or read without end.
+    if (!file.IsRegular()) {
+        ShowNotRegularRead(path);
+        return false;
+    }
+    if (file.Size() > maxBytes) {
+        ShowTooLarge();
+        return false;
+    }
+    return true;
+}
+
+bool FileCipher::CheckDataFile(const QString& path) {
+    const FileReader file(path);
+    return Admit(file, path, FileReader::Links::Follow, kMaxDataFileBytes);
+}
+
+bool FileCipher::DecryptFileToText(const QString& path, std::string& text, FileReader::Links links,
+                                   std::int64_t maxBytes) {
+    text.clear();
+    FileReader file(path, links);
+    if (!Admit(file, path, links, maxBytes))
+        return false;
 
     std::optional<Rijndael256> cipher;
     u8 iv[kBlock];
@@ -251,21 +288,28 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
         return false;
 
     // A short last piece would be decrypted with stale bytes: refuse the file.
-    if (file.IsRegular() && file.Size() % static_cast<std::int64_t>(kBlock) != 0) {
+    if (file.Size() % static_cast<std::int64_t>(kBlock) != 0) {
         ShowDamaged();
         return false;
     }
 
     try {
-        if (file.IsRegular())
-            text.reserve(static_cast<std::size_t>(file.Size()));
+        text.reserve(static_cast<std::size_t>(file.Size()));
         std::vector<u8> chunk(kChunkBytes);
+        std::int64_t total = 0;
         for (;;) {
             const std::int64_t got = file.Read(chunk.data(), kChunkBytes);
             if (got < 0) {
                 const int cause = CauseOf(file.Error(), path);
                 text.clear();
                 ShowFileError("File read error %1", cause);
+                return false;
+            }
+            total += got;
+            if (total > maxBytes) {
+                // It grew while it was read.
+                text.clear();
+                ShowTooLarge();
                 return false;
             }
             const std::size_t size = static_cast<std::size_t>(got);
@@ -282,8 +326,7 @@ bool FileCipher::DecryptFileToText(const QString& path, std::string& text) {
     } catch (const std::bad_alloc&) {
         text.clear();
         text.shrink_to_fit();
-        UserMessages::ShowMessage(nullptr, kErrorTitle, QString(),
-                                  QStringLiteral("The file is too large to be read."), picture::kExclamation);
+        ShowTooLarge();
         return false;
     }
     TrimWhiteSpace(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileReader.h"
 #include "storage/KeyRoles.h"
 #include "storage/Rijndael256.h"
 
@@ -33,8 +34,20 @@ public:
     // The message of a refused target (a link, a device, a pipe).
     static void ShowNotRegularFile(const QString& path);
     // Decrypts the file into text (NUL stop per piece, white space trimmed at
-    // both ends). A file whose length is not a multiple of 32 is refused.
-    bool DecryptFileToText(const QString& path, std::string& text);
+    // both ends). A file whose length is not a multiple of 32 is refused, and
+    // so is one that is not a regular file (a pipe, a device; a link where
+    // links is Refuse) or is larger than maxBytes: nothing is waited on.
+    bool DecryptFileToText(const QString& path, std::string& text,
+                           FileReader::Links links = FileReader::Links::Follow,
+                           std::int64_t maxBytes = kMaxDataFileBytes);
+
+    // Whether DecryptFileToText would read the file (links followed), with
+    // its message when not; nothing is read.
+    static bool CheckDataFile(const QString& path);
+
+    // The largest data file read (a notes database, an address book, an
+    // exported database), far above what the program writes.
+    static constexpr std::int64_t kMaxDataFileBytes = 512LL * 1024 * 1024;
 
     // In-memory forms; false when a key text is not 64 hex digits or the
     // length is not a multiple of 32.
@@ -49,6 +62,9 @@ public:
     static bool ParseHex256(const std::string& text, std::uint8_t* bytes);
 
 private:
+    static bool Admit(const FileReader& file, const QString& path, FileReader::Links links,
+                      std::int64_t maxBytes);
+
     std::string keyText;
     std::string ivText;
     Rijndael256::Engine engine = Rijndael256::Engine::Auto;

@@ -148,6 +148,9 @@ inline constexpr std::string_view kPassword = "password";
 inline constexpr std::string_view kIsPassLocked = "isPassLocked";
 inline constexpr std::string_view kSchedule = "schedule";
 inline constexpr std::string_view kRepeatEach = "repeatEach";
+// Not in the template: a received note has it after every other attribute,
+// set; readers that do not know it skip it.
+inline constexpr std::string_view kIsReceived = "isReceived";
 } // namespace note
 
 // An attachment of a note.

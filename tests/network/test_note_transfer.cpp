@@ -16,9 +16,11 @@
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
 #include "ui/ModalLoop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,7 +76,7 @@ protected:
     Transfer()
         : senderDb(MakeDatabase(folder.File(QStringLiteral("sender")))),
           receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))),
-          handler(*receiverDb, tray, &quota), trayWindow(tray::kMsgNoteReceived) {
+          handler(*receiverDb, tray, &quota, &notices), trayWindow(tray::kMsgNoteReceived) {
         trayWindow.received.clear();
         NoteRequestHandler::Setup setup;
         setup.findUser = [this](std::string_view login, std::string_view password) {
@@ -213,6 +215,8 @@ TEST_F(Transfer, ANoteAtTheEndsOfTheNumberRangeLandsOnTheDesktop) {
     EXPECT_EQ(StoredGeometry::Read(*receiverDb, notes[0]), (StoredGeometry{0, 0, 1280, 300}));
 }
 
+// However slowly a flood of notes comes, the notes kept stop at their owner's
+// most notes; the rest are told in one folded box and leave nothing behind.
 TEST_F(Transfer, AFormattedNoteWithAttachmentsAndAlarmArrives) {
     receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     const int sent = MakeNote();

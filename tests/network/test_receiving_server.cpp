@@ -4,6 +4,7 @@
 #include "network/ReceivedNoteFile.h"
 #include "network/TransferClient.h"
 #include "network/TransferDocument.h"
+#include "platform/PictureIds.h"
 #include "platform/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <vector>
 
 using namespace zarpine;
 using namespace zarpine::test;
@@ -164,7 +166,7 @@ TEST(ReceivingServer, PipelinedRequestsAreAnsweredInTurn) {
     EXPECT_EQ(fixture.ReceivedFiles().size(), 2);
 }
 
-TEST(ReceivingServer, FloodOfOldVersionsShowsOneBoxAtATime) {
+TEST(ReceivingServer, FloodOfOldVersionsShowsOneBoxAndTheCountOfTheRest) {
     ServerFixture fixture;
     ScriptedMessages boxes;
     RawClient client;
@@ -181,8 +183,52 @@ TEST(ReceivingServer, FloodOfOldVersionsShowsOneBoxAtATime) {
     // Nothing was shown while the GUI thread was busy; one box is pending.
     EXPECT_TRUE(fixture.notices.Busy());
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.Shown().size(), 1);
+    ASSERT_EQ(boxes.Shown().size(), 2);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              QString::fromLatin1(NoteRequestHandler::kOldVersionText).arg(QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(boxes.Shown()[1].text, QStringLiteral("49 more notes could not be received."));
+    EXPECT_FALSE(fixture.notices.Busy());
     EXPECT_TRUE(fixture.ReceivedFiles().isEmpty());
+}
+
+// Failures that come while a box is open are told, counted, in one box when it closes.
+TEST(NoticeGate, FoldsWhatComesWhileABoxIsOpen) {
+    struct Case {
+        std::vector<int> whileOpen; // failures during the first box, the second, ...
+        QStringList shown;
+    };
+    const QString first = QStringLiteral("Can't temporary save note!");
+    const Case cases[] = {
+        {{}, {first}},
+        {{1}, {first, QStringLiteral("One more note could not be received.")}},
+        {{3}, {first, QStringLiteral("3 more notes could not be received.")}},
+        {{2, 1},
+         {first, QStringLiteral("2 more notes could not be received."),
+          QStringLiteral("One more note could not be received.")}},
+    };
+    for (const Case& c : cases) {
+        NoticeGate gate;
+        ScriptedMessages boxes;
+        std::size_t open = 0;
+        boxes.SetWhileOpen([&](const ScriptedMessages::Box&) {
+            const int failures = open < c.whileOpen.size() ? c.whileOpen[open] : 0;
+            ++open;
+            for (int i = 0; i < failures; ++i)
+                EXPECT_FALSE(gate.Show(QStringLiteral("Error"), QString(), first, picture::kExclamation));
+        });
+        EXPECT_TRUE(gate.Show(QStringLiteral("Error"), QString(), first, picture::kExclamation));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), c.shown) << c.shown.size();
+        for (const ScriptedMessages::Box& box : boxes.Shown())
+            EXPECT_EQ(box.title, QStringLiteral("Error"));
+        EXPECT_FALSE(gate.Busy());
+        // The next failure after the boxes closed has a box of its own.
+        boxes.SetWhileOpen({});
+        boxes.Clear();
+        EXPECT_TRUE(gate.Show(QStringLiteral("Error"), QString(), first, picture::kExclamation));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), QStringList{first});
+    }
 }
 
 TEST(ReceivingServer, ATakenPortShowsTheProgramsMessage) {

@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextList>
@@ -182,6 +184,26 @@ TEST_F(BodyTest, LoadsRtfAndShowsOtherBytesAsPlainText) {
 
     body.LoadBody("Just text, {\\b not} RTF \xc3\xa9");
     EXPECT_EQ(QStringLiteral("Just text, {\\b not} RTF \u00e9"), body.toPlainText());
+}
+
+// Whatever was selected or scrolled to before, a loaded body shows its start with the caret there.
+TEST_F(BodyTest, LoadedBodyStartsAtTheTop) {
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    const std::string bodies[] = {"{\\rtf1 " + lines + "\\par}", lines};
+    body.show();
+    for (const std::string& loaded : bodies) {
+        body.LoadBody(lines);
+        Select(300, 500);
+        body.verticalScrollBar()->setValue(body.verticalScrollBar()->maximum());
+        ASSERT_GT(body.verticalScrollBar()->value(), 0);
+        body.LoadBody(loaded);
+        QApplication::processEvents();
+        EXPECT_FALSE(body.textCursor().hasSelection());
+        EXPECT_EQ(0, body.textCursor().position());
+        EXPECT_EQ(0, body.verticalScrollBar()->value());
+    }
 }
 
 TEST_F(BodyTest, StoredBodyKeepsItsFormatting) {
@@ -549,6 +571,107 @@ TEST_F(BodyTest, ARunTooLongForWordWrappingWrapsAnywhere) {
         EXPECT_TRUE(body.toPlainText().contains(pastedRun));
         EXPECT_EQ(body.wordWrapMode(), QTextOption::WrapAnywhere);
     }
+}
+
+// The scroll bar is there exactly when the text does not fit, and the text is
+// laid out at the width left beside it; a long paragraph makes no difference.
+TEST_F(BodyTest, ScrollBarShowsOnlyWhenTheTextOverflows) {
+    const std::string longRun(20000, 'i');
+    const struct {
+        const char* what;
+        QSize size;
+        std::string body;
+        bool overflows;
+    } cases[] = {
+        {"a short body", {234, 158}, "{\\rtf1 short\\par}", false},
+        {"many short paragraphs",
+         {234, 158},
+         "{\\rtf1 " + std::string(40, 'a') +
+             [] {
+                 std::string paragraphs;
+                 for (int i = 0; i < 300; ++i)
+                     paragraphs += "\\par line";
+                 return paragraphs;
+             }() +
+             "\\par}",
+         true},
+        {"a long paragraph", {234, 158}, "{\\rtf1 " + longRun + "\\par}", true},
+        {"a long paragraph in a large note", {3000, 2000}, "{\\rtf1\\fs8 " + longRun + "\\par}", false},
+    };
+    for (const auto& c : cases) {
+        CBody shown(owner);
+        shown.resize(c.size);
+        shown.LoadBody(c.body);
+        shown.show();
+        QApplication::processEvents();
+        EXPECT_EQ(shown.verticalScrollBar()->isVisible(), c.overflows) << c.what;
+        EXPECT_EQ(shown.document()->textWidth(), shown.viewport()->width()) << c.what;
+        EXPECT_EQ(shown.document()->size().height() > shown.viewport()->height(), c.overflows) << c.what;
+
+        // Typing keeps the text laid out as shown.
+        shown.moveCursor(QTextCursor::End);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(&shown, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.toPlainText().endsWith(QLatin1Char('z'))) << c.what;
+        const QTextBlock last = shown.document()->lastBlock();
+        const QTextLine line = last.layout()->lineForTextPosition(last.length() - 1);
+        ASSERT_TRUE(line.isValid()) << c.what;
+        EXPECT_LE(line.naturalTextWidth(), shown.document()->textWidth()) << c.what;
+    }
+}
+
+// (start, length) of the ranges shown as links in a paragraph's layout.
+std::vector<std::pair<int, int>> LinkLooks(const QTextBlock& block) {
+    std::vector<std::pair<int, int>> looks;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (range.format.fontUnderline() && range.format.foreground().color() == QColor(0, 0, 255))
+            looks.emplace_back(range.start, range.length);
+    }
+    return looks;
+}
+
+using Looks = std::vector<std::pair<int, int>>;
+
+TEST_F(BodyTest, WebAddressesLookLikeLinksAsTheTextChanges) {
+    body.LoadBody("{\\rtf1 see www.example.com/x now\\par plain\\par}");
+    const QTextBlock first = body.document()->firstBlock();
+    EXPECT_EQ(LinkLooks(first), (Looks{{4, 17}}));
+    EXPECT_EQ(LinkLooks(first.next()), Looks{});
+
+    body.moveCursor(QTextCursor::End);
+    Type(QStringLiteral(" http://a.org"));
+    EXPECT_EQ(LinkLooks(first.next()), (Looks{{6, 12}}));
+    Select(7, 7);
+    Type(QStringLiteral(" "));
+    EXPECT_EQ(LinkLooks(first), Looks{});
+    body.HandleCommand(bodycmd::kUndo);
+    EXPECT_EQ(LinkLooks(first), (Looks{{4, 17}}));
+
+    // Text being composed before the address moves its look along and keeps its own.
+    Select(0, 0);
+    QTextCharFormat composing;
+    composing.setFontOverline(true);
+    QInputMethodEvent compose(QStringLiteral("ab"), {{QInputMethodEvent::TextFormat, 0, 2, composing}});
+    QApplication::sendEvent(&body, &compose);
+    ASSERT_EQ(first.layout()->preeditAreaText(), QStringLiteral("ab"));
+    EXPECT_EQ(LinkLooks(first), (Looks{{6, 17}}));
+    const auto overline =
+        std::count_if(first.layout()->formats().cbegin(), first.layout()->formats().cend(),
+                      [](const QTextLayout::FormatRange& range) {
+                          return range.start == 0 && range.length == 2 && range.format.fontOverline();
+                      });
+    EXPECT_EQ(overline, 1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(&body, &commit);
+    EXPECT_EQ(body.document()->firstBlock().text(), QStringLiteral("absee www.example.com/x now"));
+    EXPECT_EQ(LinkLooks(body.document()->firstBlock()), (Looks{{6, 17}}));
+
+    // The look is never stored.
+    EXPECT_EQ(body.StoreBody().find("\\ul"), std::string::npos);
+    body.LoadBody("{\\rtf1 no address here\\par}");
+    EXPECT_EQ(LinkLooks(body.document()->firstBlock()), Looks{});
 }
 
 TEST_F(BodyTest, ClickOnAWebAddressOpensItsText) {

@@ -2,6 +2,7 @@
 #include "notes/CBody.h"
 #include "notes/CDib.h"
 #include "support/TempFolder.h"
+#include "support/UnusualFile.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -120,6 +121,26 @@ TEST(Dib, FilesAreReadByNameAndThenByContent) {
     }
     CDib dib;
     EXPECT_FALSE(dib.ReadFile(folder.File(QStringLiteral("missing.bmp"))));
+}
+
+// A background picture is any file the user names: a link to a picture is
+// read; a pipe, a device, a folder or an oversized file is refused at once.
+TEST(Dib, PicturesThatAreNotRegularFilesOrTooLargeAreRefusedAtOnce) {
+    using zarpine::test::Unusual;
+    TempFolder folder;
+    const QString good = folder.Write(QStringLiteral("good.bmp"), CDib::EncodeBmp(TestPicture()));
+    const std::pair<Unusual, bool> cases[] = {
+        {Unusual::Pipe, false}, {Unusual::Device, false},   {Unusual::Folder, false},
+        {Unusual::Link, true},  {Unusual::Oversize, false},
+    };
+    int n = 0;
+    for (const auto& [kind, reads] : cases) {
+        const QString path = folder.File(QStringLiteral("case%1.bmp").arg(++n));
+        ASSERT_TRUE(zarpine::test::MakeUnusual(kind, path, good, CDib::kMaxFileSize + 1));
+        CDib dib;
+        EXPECT_EQ(dib.ReadFile(path), reads) << zarpine::test::NameOf(kind);
+        EXPECT_EQ(dib.IsValid(), reads) << zarpine::test::NameOf(kind);
+    }
 }
 
 QByteArray Patched(QByteArray bytes, int at, std::uint32_t value) {

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +43,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace zarpine;
 using notes::NoteGeometry;
@@ -500,6 +502,68 @@ TEST_F(NoteWindowTest, MenuPreparationFollowsTheNote) {
     QMenu* titleMenu = n->TitleBar()->PrepareTitleMenu();
     CNoteMenu::Find(titleMenu, notecmd::kFirstLink)->trigger();
     EXPECT_EQ(shell.opened.last(), QStringLiteral("/home/ann/list.odt"));
+}
+
+// A program named by a received note's attachment starts only after a "Yes";
+// documents, addresses and the user's own notes open as they always have.
+TEST_F(NoteWindowTest, AReceivedNoteAsksBeforeStartingAProgram) {
+    const QString program = temp.Write(QStringLiteral("bin/tool"), "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString document = temp.Write(QStringLiteral("plan.txt"), "plan\n");
+    struct Case {
+        NoteOrigin origin;
+        int type;
+        QString name;
+        std::optional<bool> answer; // the question's answer; none: no question expected
+        QStringList started;
+        QStringList opened;
+    };
+    const QString run = program + QLatin1Char('\n');
+    const Case cases[] = {
+        {NoteOrigin::Received, CNotesDatabase::kAttachedFile, program, false, {}, {}},
+        {NoteOrigin::Received, CNotesDatabase::kAttachedFile, program, true, {run}, {}},
+        {NoteOrigin::Received, CNotesDatabase::kAssociatedFile, program, false, {}, {}},
+        {NoteOrigin::Local, CNotesDatabase::kAttachedFile, program, std::nullopt, {run}, {}},
+        {NoteOrigin::Received, CNotesDatabase::kAttachedFile, document, std::nullopt, {}, {document}},
+        {NoteOrigin::Received,
+         CNotesDatabase::kWebAddress,
+         QStringLiteral("www.example.com"),
+         std::nullopt,
+         {},
+         {QStringLiteral("http://www.example.com")}},
+    };
+    for (const Case& c : cases) {
+        const int answer = c.answer ? static_cast<int>(*c.answer) : -1;
+        SCOPED_TRACE(
+            (c.name + QStringLiteral(" origin %1 answer %2").arg(static_cast<int>(c.origin)).arg(answer))
+                .toStdString());
+        note.reset();
+        boxes.Clear();
+        shell.started.clear();
+        shell.opened.clear();
+        nid = db->AddNote(2, 1, c.origin);
+        db->AttachFileToNote(nid, c.type, c.name.toStdString());
+        CNote* n = Open();
+        if (c.answer)
+            boxes.AddAnswer(*c.answer);
+        const unsigned first =
+            c.type == CNotesDatabase::kAssociatedFile ? notecmd::kFirstLink : notecmd::kFirstAttachment;
+        n->OpenAttachment(first);
+        EXPECT_EQ(shell.started, c.started);
+        EXPECT_EQ(shell.opened, c.opened);
+        if (!c.answer) {
+            EXPECT_TRUE(boxes.Shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1);
+        const ScriptedMessages::Box asked = boxes.Shown()[0];
+        EXPECT_EQ(asked.kind, ScriptedMessages::Kind::Question);
+        EXPECT_EQ(asked.title, QStringLiteral("Warning"));
+        EXPECT_EQ(asked.text, QStringLiteral("This note came from another computer.\nDo you want to run the "
+                                             "program '%1'?")
+                                  .arg(program));
+        EXPECT_EQ(asked.icon, picture::kQuestion);
+    }
 }
 
 TEST_F(NoteWindowTest, NoAttachmentsMeansNoSeparatorAndLockedNotesGetTheUnlockMenu) {

@@ -5,9 +5,11 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
+#include "support/UnusualFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -160,4 +162,27 @@ TEST(DataFolder, TheVersionFileHoldsTheOldLineOrTheNewOne) {
     ASSERT_TRUE(folder.WriteVersionFile());
     EXPECT_EQ(test::TempFolder::Read(folder.versionFilePath), QByteArray("###9.3###1###"));
     EXPECT_EQ(QDir(folder.dataFolder).entryList(QDir::Files), QStringList{QStringLiteral("version.dat")});
+}
+
+// A version file that is no regular file of ours, or far too long for its one
+// line, fails the start (as one that cannot be opened does): nothing waits on
+// it, nothing reads it without end and no database is set aside.
+TEST(DataFolder, AVersionFileThatIsNotARegularFileFailsTheStartAndMovesNothing) {
+    using test::Unusual;
+    for (const Unusual kind :
+         {Unusual::Pipe, Unusual::Device, Unusual::Folder, Unusual::Link, Unusual::Oversize}) {
+        SCOPED_TRACE(test::NameOf(kind));
+        test::TempFolder temp;
+        MemoryRegistry registry;
+        const QString rel = UserFolder().mid(temp.Path().size() + 1);
+        const QString good = temp.Write(QStringLiteral("good.dat"), "###9.2###1###");
+        temp.Write(rel + QStringLiteral("/sticker.dat"), "notes");
+        const QString version = UserFolder() + QStringLiteral("/version.dat");
+        ASSERT_TRUE(test::MakeUnusual(kind, version, good, 1024 * 1024));
+        DataFolder folder(registry);
+        EXPECT_EQ(folder.PrepareDataFolder(), DataFolder::Result::Failure);
+        EXPECT_EQ(test::TempFolder::Read(folder.notesDbPath), QByteArray("notes"));
+        EXPECT_TRUE(OldCopies(UserFolder()).isEmpty());
+        EXPECT_TRUE(QFileInfo(version).exists() || QFileInfo(version).isSymLink());
+    }
 }

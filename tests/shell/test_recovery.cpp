@@ -4,8 +4,10 @@
 #include "shell/BackupFileDialog.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/FileCipher.h"
 #include "storage/RecordNames.h"
 #include "support/TempFolder.h"
+#include "support/UnusualFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +141,34 @@ TEST_F(RecoveryTest, ABackupThatDoesNotLoadAsksForAnother) {
                            "Confirmation||Your notes database has been restored from " + goodBackup}));
     EXPECT_EQ(dialog.opened.size(), 2);
     EXPECT_TRUE(Kept().isEmpty()); // the user chose not to keep it
+}
+
+// A backup that no load would take - a pipe, a device, a folder, a file beyond
+// any database - is never copied over the database: the restore says why and
+// asks for another, and the file stays as it was.
+TEST_F(RecoveryTest, ABackupThatIsNotARegularFileOrTooLargeIsNotPutInPlace) {
+    using test::Unusual;
+    const QString damagedText = QStringLiteral("Error||%1 is not a regular file; it was not read.");
+    const std::pair<Unusual, QString> cases[] = {
+        {Unusual::Pipe, damagedText},
+        {Unusual::Device, damagedText},
+        {Unusual::Folder, QStringLiteral("Error||File open error 5")},
+        {Unusual::Oversize, QStringLiteral("Error||The file is too large to be read.")},
+    };
+    int n = 0;
+    for (const auto& [kind, box] : cases) {
+        SCOPED_TRACE(test::NameOf(kind));
+        messages.Clear();
+        const QString backup = folder.File(QStringLiteral("backup_zarpine_9.3_case%1.dat").arg(++n));
+        ASSERT_TRUE(test::MakeUnusual(kind, backup, goodBackup, FileCipher::kMaxDataFileBytes + 32));
+        Answer({true, false, false, false});
+        dialog.answers = {backup};
+        EXPECT_FALSE(recovery.RecoverNotesDatabase(db.NotesDbPath()));
+        EXPECT_EQ(Boxes(), QStringList({kAskRestore, kAskKeep,
+                                        box.contains(QStringLiteral("%1")) ? box.arg(backup) : box,
+                                        kAskAnother, kAskNewAfterFailure}));
+        EXPECT_EQ(TempFolder::Read(damaged), QByteArray(64, 'x'));
+    }
 }
 
 // Whatever the user answers, the damaged file is either still in place or

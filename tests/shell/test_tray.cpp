@@ -166,6 +166,18 @@ TEST_F(TrayTest, DuplicateCopiesTheNoteButNotItsPasswordFlag) {
     EXPECT_EQ(db.GetNoteAttribute(copy, attr::note::kTitle), db.GetNoteAttribute(source, attr::note::kTitle));
 }
 
+TEST_F(TrayTest, AReceivedNoteStaysMarkedButItsDuplicateIsTheUsersOwn) {
+    const int source = db.AddNote(2, db.GetDefaultGroup(), NoteOrigin::Received);
+    SendMessage(tray.get(), tray::kMsgDuplicateNote, 0, source);
+    ASSERT_EQ(tray->NoteThreads().size(), 1u);
+    const int copy = tray->NoteThreads()[0]->Nid();
+    EXPECT_FALSE(db.IsNoteReceived(copy));
+    ASSERT_TRUE(db.SaveNotesDatabase());
+    const auto saved = Reload();
+    EXPECT_TRUE(saved->IsNoteReceived(source));
+    EXPECT_FALSE(saved->IsNoteReceived(copy));
+}
+
 // Two starts of the program on one installation.
 class TrayStart : public ::testing::Test {
 protected:

@@ -2,13 +2,17 @@
 #include "platform/ScriptedMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
+#include "storage/FileCipher.h"
 #include "storage/RecordNames.h"
 #include "support/TempFolder.h"
+#include "support/UnusualFile.h"
 
 #include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -119,6 +123,44 @@ TEST_F(CliTest, BadFilesAndBadLinesFail) {
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
     }
+}
+
+// Every command reads only a regular file of a data file's size at most: a
+// pipe, /dev/zero or a folder fails at once with exit status 1.
+TEST_F(CliTest, InputsThatAreNotRegularFilesOrTooLargeFailAtOnce) {
+    using test::Unusual;
+    const QString good = folder.File("sticker.dat");
+    struct Case {
+        Unusual kind;
+        const char* err; // what encrypt says; the others cannot decrypt it
+    };
+    const Case cases[] = {
+        {Unusual::Pipe, "not a regular file"},
+        {Unusual::Device, "not a regular file"},
+        {Unusual::Folder, "not a regular file"},
+        {Unusual::Oversize, "too large"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = folder.File(QStringLiteral("case%1.dat").arg(++n));
+        ASSERT_TRUE(test::MakeUnusual(c.kind, path, good, FileCipher::kMaxDataFileBytes + 32));
+        for (const char* command : {"check", "decrypt", "notes", "encrypt"}) {
+            SCOPED_TRACE(std::string(command) + " " + test::NameOf(c.kind));
+            QStringList args{command, path};
+            if (std::string_view(command) == "encrypt")
+                args << folder.File("out.dat");
+            const Result r = RunCli(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+            const char* said = std::string_view(command) == "encrypt" ? c.err : "cannot be decrypted";
+            EXPECT_TRUE(r.err.contains(QString::fromLatin1(said))) << r.err.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder.File("out.dat")));
+    }
+    // /dev/zero itself, as in "zarpine-cli check /dev/zero".
+    const Result r = RunCli({"check", "/dev/zero"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("/dev/zero is not a regular file")) << r.err.toStdString();
 }
 
 // An output name that holds a link or a pipe is refused, and what it leads

@@ -337,8 +337,10 @@ TEST_F(FileCipherTest, APipeNamedAsTheFileDoesNotHang) {
     FileCipher cipher;
     EXPECT_FALSE(cipher.EncryptTextToFile(path, "x"));
     EXPECT_EQ(OnlyBox(), "Error||" + path.toStdString() + " is not a regular file; it was not written.");
+    messages.Clear();
     std::string text = "stale";
-    EXPECT_TRUE(cipher.DecryptFileToText(path, text));
+    EXPECT_FALSE(cipher.DecryptFileToText(path, text));
+    EXPECT_EQ(OnlyBox(), "Error||" + path.toStdString() + " is not a regular file; it was not read.");
     EXPECT_EQ(text, "");
 }
 

@@ -7,10 +7,13 @@
 #include "storage/PasswordHash.h"
 #include "storage/RecordNames.h"
 #include "support/TempFolder.h"
+#include "support/UnusualFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -549,6 +552,112 @@ TEST_F(NotesDatabaseTest, BadFilesChangeNothingInMemoryOrOnDisk) {
     Encrypt(folder.File("sticker.dat"), good, KeyRole::Exchange);
     EXPECT_FALSE(db.LoadNotesDatabase());
     EXPECT_EQ(messages.Texts(), QStringList{"Wrong dat file format."});
+}
+
+// What stands where a data file should be - a pipe, a device, a folder, a link
+// the program never makes, a file beyond any data file - is refused at once
+// by every reader of data files: a message, memory as it was, the path as it was.
+TEST_F(NotesDatabaseTest, DataFilesThatAreNotRegularOrTooLargeAreRefused) {
+    const int nid = db.AddNote(2, 1);
+    const std::string notes = db.NotesText();
+    ASSERT_TRUE(db.LoadAddressBookText(DatabaseTemplates::DefaultAddressBook()));
+    const std::string book = db.AddressBookText();
+    const QString goodNotes = folder.File("good.dat");
+    Encrypt(goodNotes, notes);
+    const QString goodBook = folder.File("goodbook.dat");
+    Encrypt(goodBook, book);
+    const QString goodReceived = folder.File("goodreceived.dat");
+    Encrypt(goodReceived, notes, KeyRole::Transfer);
+    constexpr std::int64_t kReceivedLimit = 16 * 1024 * 1024;
+
+    const QString kNoAccess = QStringLiteral(
+        "You do not have access permissions to dat file. Please contact your system administrator.");
+    using test::Unusual;
+    struct Reader {
+        const char* name;
+        QString good;
+        std::int64_t limit;
+        QString folderText; // a folder fails the access test where there is one
+        // Reads path as that reader; true when it took the file.
+        std::function<bool(CNotesDatabase& own, const QString& path)> read;
+    };
+    const Reader readers[] = {
+        {"notes database", goodNotes, FileCipher::kMaxDataFileBytes, kNoAccess,
+         [](CNotesDatabase& own, const QString&) { return own.LoadNotesDatabase(); }},
+        {"address book", goodBook, FileCipher::kMaxDataFileBytes, kNoAccess,
+         [](CNotesDatabase& own, const QString&) { return own.LoadAddressBook(); }},
+        {"received note", goodReceived, kReceivedLimit, QStringLiteral("File open error 5"),
+         [](CNotesDatabase& own, const QString& path) {
+             return !own.OpenForeignDatabase(path, KeyRole::Transfer, FileReader::Links::Refuse,
+                                             kReceivedLimit)
+                         .empty();
+         }},
+    };
+    const Unusual kinds[] = {Unusual::Pipe, Unusual::Device, Unusual::Folder, Unusual::Link,
+                             Unusual::Oversize};
+    int made = 0;
+    for (const Reader& reader : readers) {
+        // The good file itself is taken.
+        {
+            const QString data = folder.File(QStringLiteral("case%1").arg(++made));
+            ASSERT_TRUE(QDir().mkpath(data));
+            const QString path =
+                QDir(data).filePath(reader.good == goodBook ? "addrbook.dat" : "sticker.dat");
+            ASSERT_TRUE(QFile::copy(reader.good, path));
+            CNotesDatabase own(data, path);
+            EXPECT_TRUE(reader.read(own, path)) << reader.name;
+        }
+        for (const Unusual kind : kinds) {
+            SCOPED_TRACE(std::string(reader.name) + " as " + test::NameOf(kind));
+            const QString data = folder.File(QStringLiteral("case%1").arg(++made));
+            ASSERT_TRUE(QDir().mkpath(data));
+            const QString path =
+                QDir(data).filePath(reader.good == goodBook ? "addrbook.dat" : "sticker.dat");
+            ASSERT_TRUE(test::MakeUnusual(kind, path, reader.good, reader.limit + 32));
+            struct stat before {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+            CNotesDatabase own(data, path);
+            ASSERT_TRUE(own.LoadNotesText(notes));
+            ASSERT_TRUE(own.LoadAddressBookText(book));
+            messages.Clear();
+            EXPECT_FALSE(reader.read(own, path));
+            const QString expected =
+                kind == Unusual::Oversize ? QStringLiteral("The file is too large to be read.")
+                : kind == Unusual::Folder ? reader.folderText
+                                          : path + " is not a regular file; it was not read.";
+            EXPECT_EQ(messages.Texts(), QStringList{expected});
+            EXPECT_EQ(own.NotesText(), notes);
+            EXPECT_EQ(own.AddressBookText(), book);
+            EXPECT_EQ(own.GetNoteAttributeInt(nid, "uid"), 2);
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_size, before.st_size);
+        }
+    }
+    // A device named as the database itself (say, by the installation's shared path).
+    messages.Clear();
+    CNotesDatabase device(folder.Path(), QStringLiteral("/dev/zero"));
+    EXPECT_FALSE(device.LoadNotesDatabase());
+    EXPECT_EQ(messages.Texts(), QStringList{"/dev/zero is not a regular file; it was not read."});
+}
+
+// A received note is marked in its record; every other new note has no mark, and asking is quiet.
+TEST_F(NotesDatabaseTest, AReceivedNoteCarriesItsMark) {
+    const int local = db.AddNote(2, 1);
+    const int received = db.AddNote(2, 1, NoteOrigin::Received);
+    EXPECT_FALSE(db.IsNoteReceived(local));
+    EXPECT_TRUE(db.IsNoteReceived(received));
+    EXPECT_FALSE(db.IsNoteReceived(received + 1)); // no such note
+    EXPECT_TRUE(messages.Shown().isEmpty());
+    // The mark comes after every attribute that other copies of the program know.
+    const std::string text = db.NotesText();
+    EXPECT_NE(text.find(A("repeatEach", "0") + A("isReceived", "1") + ">"), std::string::npos);
+    Encrypt(folder.File("sticker.dat"), text);
+    CNotesDatabase again(folder.Path(), folder.File("sticker.dat"));
+    ASSERT_TRUE(again.LoadNotesDatabase());
+    EXPECT_TRUE(again.IsNoteReceived(received));
+    EXPECT_FALSE(again.IsNoteReceived(local));
 }
 
 TEST_F(NotesDatabaseTest, FailedSaveKeepsTheOldFile) {
