@@ -10,8 +10,8 @@ xdotool windowmove "$note" 300 200
 sleep 0.5
 
 # "About", three entries up from the bottom ("Check the latest version" is greyed).
-tray_menu Up Up Up Return
-wait_until 10 xdotool search --onlyvisible --name '^About$' || fail "no About box"
+about_shown() { xdotool search --onlyvisible --name '^About$'; }
+menu_until about_shown Up Up Up Return || fail "no About box"
 sleep 0.5
 screenshot about_box
 xdotool key Return

@@ -20,17 +20,6 @@ other_window() { xdotool search --onlyvisible --name '^xmessage$' | head -n1; }
 wait_until 10 other_window || fail "no xmessage window"
 win=$(other_window)
 
-# menu_until CHECK KEY...: walks the tray menu until CHECK holds; keys sent
-# while a loaded machine is still opening the menu are lost, so it tries again.
-menu_until() {
-  local check=$1; shift
-  for _ in 1 2 3; do
-    tray_menu "$@"
-    wait_until 5 "$check" && return 0
-    xdotool key Escape Escape Escape
-  done
-  return 1
-}
 title_bars() { local w; for w in $(note_windows); do eval "$(xdotool getwindowgeometry --shell "$w")"; [ "$HEIGHT" -eq 31 ] || return 1; done; }
 
 # Notes > Arrange All Notes > Minimize All.

@@ -117,6 +117,18 @@ tray_menu() {
   sleep 0.5
 }
 
+# menu_until CHECK KEY...: walks the tray menu until CHECK holds; keys sent
+# while a loaded machine is still opening the menu are lost, so it tries again.
+menu_until() {
+  local check=$1; shift
+  for _ in 1 2 3; do
+    tray_menu "$@"
+    wait_until 5 "$check" && return 0
+    xdotool key Escape Escape Escape
+  done
+  return 1
+}
+
 # "Exit", the last entry of the tray menu at ($tx $ty); the first menu is
 # kept as a screenshot when a name is given. Fails when the program stays.
 exit_from_tray() {
