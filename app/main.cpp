@@ -1,4 +1,5 @@
 // Zarpine: sticky notes that live in the tray.
+#include "platform/PictureIds.h"
 #include "platform/Services.h"
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Kestrane"));
     QApplication::setQuitOnLastWindowClosed(false);
     zarpine::Resources::Init();
-    QApplication::setWindowIcon(zarpine::Resources::Icon(200));
+    QApplication::setWindowIcon(zarpine::Resources::Icon(zarpine::picture::kProgram));
 
     zarpine::WidgetPresenter presenter;
     zarpine::UserMessages::SetPresenter(&presenter);

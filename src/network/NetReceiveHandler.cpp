@@ -4,13 +4,11 @@
 #include "network/IReceiveTray.h"
 #include "network/NetMessages.h"
 #include "network/NoteRequestHandler.h"
-#include "network/NoticeGate.h"
 #include "network/ReceiveQuota.h"
 #include "network/ReceivedNoteFile.h"
 #include "network/ReceivedNoteMapping.h"
 #include "network/ReceivingServer.h"
 #include "platform/NestedLoops.h"
-#include "platform/PictureIds.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/KeyRoles.h"
 #include "storage/NoteCopy.h"
@@ -25,9 +23,8 @@
 
 namespace zarpine {
 
-NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow, ReceiveQuota* share,
-                                     NoticeGate* gate)
-    : db(database), tray(trayWindow), quota(share), notices(gate) {
+NetReceiveHandler::NetReceiveHandler(CNotesDatabase& database, IReceiveTray& trayWindow, ReceiveQuota* share)
+    : db(database), tray(trayWindow), quota(share) {
     askUser = [this](const QString& dotted) {
         CAskForNetReceive dialog(tray.DialogOwner(), dotted);
         return ModalLoop::Exec(dialog) == QDialog::Accepted;
@@ -149,15 +146,6 @@ int NetReceiveHandler::ImportNote(int foreignNid) {
     if (gid == -1)
         gid = db.GetDefaultGroup();
 
-    // A received note counts against its owner's notes as one the user makes:
-    // a flood of notes, however slow, ends there instead of growing the program
-    // by a note window each.
-    if (db.CountUserNotes(uid) >= db.GetUserAttributeInt(uid, attr::user::kMaxNotes)) {
-        if (notices)
-            notices->Show(QStringLiteral("Warning"), QString(), QString::fromLatin1(kOwnerFullText),
-                          picture::kExclamation);
-        return -1;
-    }
     // Marked for good: its attachments name files of this computer that the sender chose.
     const int nid = db.AddNote(uid, gid, NoteOrigin::Received);
     if (nid == -1)

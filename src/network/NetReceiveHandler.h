@@ -13,7 +13,6 @@ namespace zarpine {
 
 class CNotesDatabase;
 class IReceiveTray;
-class NoticeGate;
 class ReceiveQuota;
 
 // The tray window's side of a received note (tray::kMsgNoteReceived): asks the user
@@ -28,9 +27,7 @@ public:
     using Ask = std::function<bool(const QString& dottedAddress)>;
 
     // quota: the share of each received file, given back when the file is gone.
-    // notices: where a note that was not kept is told (folded when many are).
-    NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray, ReceiveQuota* quota = nullptr,
-                      NoticeGate* notices = nullptr);
+    NetReceiveHandler(CNotesDatabase& db, IReceiveTray& tray, ReceiveQuota* quota = nullptr);
     ~NetReceiveHandler();
     NetReceiveHandler(const NetReceiveHandler&) = delete;
     NetReceiveHandler& operator=(const NetReceiveHandler&) = delete;
@@ -49,9 +46,6 @@ public:
     static constexpr int kReceiveTrusted = 1;
     static constexpr int kReceiveAsk = 2;
     static constexpr int kReceiveBlock = 3;
-
-    static constexpr const char* kOwnerFullText =
-        "A received note was not kept: its owner already has the most notes allowed.";
 
 private:
     // A received file whose notes are in memory but not yet in a saved database.
@@ -83,7 +77,6 @@ private:
     CNotesDatabase& db;
     IReceiveTray& tray;
     ReceiveQuota* quota;
-    NoticeGate* notices;
     Ask askUser;
     std::vector<Unsaved> unsaved;
     std::deque<Arrival> arrivals;

@@ -31,7 +31,7 @@ NetReceiveService::NetReceiveService(CNotesDatabase& database, IReceiveTray& tra
       server([this](const TransferRequest& request, std::uint32_t peer) {
           return requests.Handle(request, peer);
       }),
-      handler(database, tray, &quota, &notices) {}
+      handler(database, tray, &quota) {}
 
 NetReceiveService::~NetReceiveService() {
     server.Stop();

@@ -647,9 +647,11 @@ void CNote::DeleteNoteCommand() {
 }
 
 void CNote::EndRaised() {
+    // The raised state ends once another window is active, so a note clicked
+    // meanwhile has already been left: it goes back to its level too.
+    raised = raisedClicked = false;
     if (priority != priority::High)
         ApplyPriorityLevel();
-    raised = raisedClicked = false;
 }
 
 void CNote::DuplicateNote() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
-
-class QWindow;
+#include <QWindow>
 
 namespace zarpine {
 
@@ -10,17 +10,23 @@ namespace zarpine {
 enum class WindowLevel { Below, Normal, Above };
 
 // What the program asks of the desktop's window manager.
-class IDesktop {
+class IDesktop : public QObject {
+    Q_OBJECT
 public:
     IDesktop() = default;
     IDesktop(const IDesktop&) = delete;
     IDesktop& operator=(const IDesktop&) = delete;
-    virtual ~IDesktop() = default;
+    ~IDesktop() override = default;
 
     // Titles of the visible top-level windows, each once, at most 255 characters.
     virtual QStringList VisibleWindowTitles() = 0;
     // Puts a shown window above, into or below the normal band.
     virtual void SetWindowLevel(QWindow* window, WindowLevel level) = 0;
+
+Q_SIGNALS:
+    // The window manager made another window the active one; 0 when none is
+    // (the desktop itself).
+    void ActiveWindowChanged(WId window);
 };
 
 } // namespace zarpine

@@ -6,6 +6,7 @@ namespace zarpine::picture {
 
 // Windows and boxes.
 inline constexpr int kWindow = 199;
+inline constexpr int kProgram = 200;
 inline constexpr int kTrayNormal = 201;
 inline constexpr int kTrayHidden = 202;
 inline constexpr int kExclamation = 205;

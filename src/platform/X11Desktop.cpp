@@ -1,5 +1,6 @@
 #include "platform/X11Desktop.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -21,6 +22,10 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+xcb_window_t Root(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 constexpr int kMaxTitle = 255;
@@ -29,7 +34,28 @@ constexpr uint32_t kMaxClients = 4096;
 } // namespace
 #endif
 
-X11Desktop::X11Desktop() = default;
+X11Desktop::X11Desktop() {
+#ifdef ZARPINE_WITH_X11
+    if (!Available())
+        return;
+    xcb_connection_t* c = Connection();
+    const xcb_window_t root = Root(c);
+    activeWindowAtom = Atom("_NET_ACTIVE_WINDOW");
+    // The root's property changes, added to the events Qt already asks for there.
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr), &std::free);
+    if (!attributes)
+        return;
+    if (!(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+        const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+#endif
+}
+
+X11Desktop::~X11Desktop() = default;
 
 bool X11Desktop::Available() {
 #ifdef ZARPINE_WITH_X11
@@ -57,7 +83,7 @@ QStringList X11Desktop::VisibleWindowTitles() {
     xcb_connection_t* c = Connection();
     if (!c)
         return titles;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = Root(c);
     const uint32_t clientList = Atom("_NET_CLIENT_LIST");
     const uint32_t netName = Atom("_NET_WM_NAME");
     const uint32_t utf8 = Atom("UTF8_STRING");
@@ -95,12 +121,48 @@ QStringList X11Desktop::VisibleWindowTitles() {
     return titles;
 }
 
+bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+#ifdef ZARPINE_WITH_X11
+    if (activeWindowAtom == XCB_ATOM_NONE || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+    if (notify->atom == activeWindowAtom && notify->window == Root(Connection()))
+        // Read once the event has been handled, not inside Qt's dispatch.
+        QMetaObject::invokeMethod(
+            this, [this] { ReportActiveWindow(); }, Qt::QueuedConnection);
+#else
+    (void)eventType;
+    (void)message;
+#endif
+    return false;
+}
+
+void X11Desktop::ReportActiveWindow() {
+#ifdef ZARPINE_WITH_X11
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    const xcb_window_t root = Root(c);
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, activeWindowAtom, XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    xcb_window_t active = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4)
+        active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    Q_EMIT ActiveWindowChanged(static_cast<WId>(active));
+#endif
+}
+
 void X11Desktop::SetWindowLevel(QWindow* window, WindowLevel level) {
 #ifdef ZARPINE_WITH_X11
     xcb_connection_t* c = Connection();
     if (!c || !window)
         return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = Root(c);
     const uint32_t state = Atom("_NET_WM_STATE");
     const uint32_t above = Atom("_NET_WM_STATE_ABOVE");
     const uint32_t below = Atom("_NET_WM_STATE_BELOW");

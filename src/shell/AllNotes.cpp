@@ -12,6 +12,10 @@
 #include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
 
+#include <QGuiApplication>
+
+#include <algorithm>
+
 namespace zarpine {
 
 AllNotes::AllNotes(CNotesDatabase& database, NoteRegistry& notes, QObject* boxOwner,
@@ -28,7 +32,20 @@ void AllNotes::ShowAllNotes() {
         SendMessage(note, notecmd::kTopMost);
     }
     raisedFlag = true;
+    TakeActivation();
     changed();
+}
+
+void AllNotes::TakeActivation() {
+    if (QGuiApplication::focusWindow())
+        return;
+    const auto& threads = registry.noteThreads();
+    const auto last = std::find_if(threads.rbegin(), threads.rend(),
+                                   [](const auto& thread) { return thread->Note()->isVisible(); });
+    if (last == threads.rend())
+        return;
+    (*last)->Note()->setFocus();
+    (*last)->Note()->activateWindow();
 }
 
 void AllNotes::HideAllNotes() {

@@ -43,6 +43,11 @@ public:
     void GotoNote(CThread* thread);
 
 private:
+    // As the tray takes the foreground: when none of the program's windows
+    // is active, the last shown note takes the activation, so the user's next
+    // turn to another window, even the one active before, ends the raised
+    // state. The note window itself takes the focus, so typing changes no text.
+    void TakeActivation();
     void PlaceNotes(const std::vector<QRect>& places, bool titleOnly);
     void Warn(const QString& text) const;
 

@@ -41,6 +41,12 @@ CTrayMenu::CTrayMenu(CommandHandler commandHandler) : handler(std::move(commandH
     notesPopup->addSeparator();
     gotoPopup = notesPopup->addMenu(QStringLiteral("Goto"));
     showHidePopup = notesPopup->addMenu(QStringLiteral("Show/Hide"));
+    // A popup shown without entries never opens again on X11: a popup whose
+    // entries are all gone is closed to the pointer until it has some again.
+    for (QMenu* filled : {gotoPopup, showHidePopup}) {
+        filled->installEventFilter(this);
+        filled->menuAction()->setEnabled(false);
+    }
     AddSubmenu(notesPopup, QStringLiteral("Notes"), picture::kNotes);
 
     AddMain(tray::kSearch, QStringLiteral("Search"), picture::kSearch);
@@ -114,6 +120,15 @@ void CTrayMenu::SetItemText(int id, const QString& text) {
         item->text = text;
     if (QAction* action = Action(id))
         action->setText(text);
+}
+
+bool CTrayMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) {
+        // The popup's list has already changed when it hears of it.
+        auto* popup = static_cast<QMenu*>(watched);
+        popup->menuAction()->setEnabled(!popup->actions().isEmpty());
+    }
+    return QMenu::eventFilter(watched, event);
 }
 
 void CTrayMenu::paintEvent(QPaintEvent* event) {

@@ -15,9 +15,12 @@
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
 #include "shell/AllNotes.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CTrayMenu.h"
 #include "shell/DatabaseRecovery.h"
+#include "shell/HelpFile.h"
 #include "shell/NoteRegistry.h"
+#include "shell/RaisedNotesWatch.h"
 #include "shell/TrayIcon.h"
 #include "shell/TrayMenuPreparation.h"
 #include "storage/CNotesDatabase.h"
@@ -107,7 +110,9 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         ModalLoop::Exec(dialog);
     });
     // The notes lifted by "Show All Notes" go back to their levels once the
-    // user activates another program's window.
+    // user activates another program's window: the window manager says so,
+    // and where there is none to ask, the program's losing the activation.
+    new RaisedNotesWatch(Services::Desktop(), *allNotes, this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             allNotes->EndRaised();
@@ -269,10 +274,13 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kSaveAll:
         allNotes->SaveAll();
         break;
+    case tray::kAbout:
+        modalBusy = true;
+        CAboutDlg::Show(this);
+        modalBusy = false;
+        break;
     case tray::kHelp:
-        Services::ShellOpen().OpenDocument(folder.dataFolder.isEmpty() ? QString()
-                                                                       : QApplication::applicationDirPath() +
-                                                                             QStringLiteral("/zarpine.chm"));
+        HelpFile::Open(this);
         break;
     case tray::kExit:
         ExitProgram();

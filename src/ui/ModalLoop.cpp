@@ -1,6 +1,7 @@
 #include "ui/ModalLoop.h"
 
 #include "platform/NestedLoops.h"
+#include "ui/DialogFrame.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -18,6 +19,7 @@ int ModalLoop::Exec(QDialog& dialog) {
         if (guarded)
             guarded->done(QDialog::Rejected);
     });
+    DialogFrame::Prepare(dialog);
     return dialog.exec();
 }
 

@@ -71,6 +71,13 @@ start() {
   kill -0 "$pid" 2>/dev/null || fail "the program ended at start"
 }
 
+# start, then waits for the tray icon and puts its centre in $tx $ty.
+start_with_tray() {
+  start
+  wait_until 10 tray_icon_center || fail "no tray icon"
+  read -r tx ty < <(tray_icon_center)
+}
+
 # The markup of the notes database, through the maintenance command.
 database_text() {
   "$ZARPINE_CLI" decrypt "$DATA/sticker.dat"
@@ -101,18 +108,62 @@ new_note() {
   return 1
 }
 
+# tray_menu [KEY...]: opens the tray menu at the tray icon ($tx $ty) and
+# walks it with the keyboard.
+tray_menu() {
+  xdotool mousemove "$tx" "$ty" click 3
+  sleep 1
+  [ $# -eq 0 ] || xdotool key --delay 150 "$@"
+  sleep 0.5
+}
+
+# menu_until CHECK KEY...: walks the tray menu until CHECK holds; keys sent
+# while a loaded machine is still opening the menu are lost, so it tries again.
+menu_until() {
+  local check=$1; shift
+  for _ in 1 2 3; do
+    tray_menu "$@"
+    wait_until 5 "$check" && return 0
+    xdotool key Escape Escape Escape
+  done
+  return 1
+}
+
 # "Exit", the last entry of the tray menu at ($tx $ty); the first menu is
 # kept as a screenshot when a name is given. Fails when the program stays.
 exit_from_tray() {
   local attempt
   for attempt in 1 2 3; do
-    xdotool mousemove "$tx" "$ty" click 3
-    sleep 1
+    tray_menu
     [ "$attempt" = 1 ] && [ -n "${1:-}" ] && screenshot "$1"
     xdotool key Up Return
     wait_until 10 bash -c "! kill -0 $pid" && return 0
   done
   return 1
+}
+
+# edit_database SED_SCRIPT...: rewrites the stopped program's notes database
+# through its plain markup.
+edit_database() {
+  local script=() e
+  for e in "$@"; do script+=(-e "$e"); done
+  database_text | sed "${script[@]}" > "$E2E_WORK/plain.txt"
+  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not edit the database"
+}
+
+# A markup value: value NAME VALUE gives the sed substitution that sets it.
+value() {
+  echo "s/ $1=|<|<|<|<|<[-0-9]*>/ $1=|<|<|<|<|<$2>/g"
+}
+
+# Stacking position (bottom to top) of a window among the managed ones; -1 when absent.
+stack_index() {
+  local i=0 w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    [ $((w)) -eq "$1" ] && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+  echo -1
 }
 
 # send_from_another_computer PORT: a fresh program set to receive every note
@@ -121,9 +172,7 @@ exit_from_tray() {
 send_from_another_computer() {
   start
   end_program
-  database_text | sed -e "s/ receiveNotesMode=|<|<|<|<|<[0-9]*>/ receiveNotesMode=|<|<|<|<|<0>/" \
-    -e "s/ Port=|<|<|<|<|<[0-9]*>/ Port=|<|<|<|<|<$1>/" > "$E2E_WORK/plain.txt"
-  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not set the receive mode"
+  edit_database "$(value receiveNotesMode 0)" "$(value Port "$1")"
   start
   wait_until 10 bash -c "ss -ltn | grep -q '127.0.0.1:$1 '" || fail "the program does not listen on $1"
   "$ZARPINE_E2E_SEND" "$E2E_WORK/sender" "$1" || fail "the sender was refused"

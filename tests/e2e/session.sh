@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script on a private desktop: Xvfb, a private D-Bus
 # session, openbox and a tray host (trayer). The program's folders lie in a
-# fresh temporary home; screenshots go to $E2E_ARTIFACTS.
+# fresh temporary home; screenshots go to $E2E_ARTIFACTS. E2E_SCREEN sets the
+# screen's size (1024x768 by default).
 #   session.sh PROGRAM_DIR SCRIPT
 set -euo pipefail
 
@@ -26,7 +27,7 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 export QT_QPA_PLATFORM=xcb
 
 exec 3<> "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/displayfd" ] && break

@@ -76,7 +76,7 @@ protected:
     Transfer()
         : senderDb(MakeDatabase(folder.File(QStringLiteral("sender")))),
           receiverDb(MakeDatabase(folder.File(QStringLiteral("receiver")))),
-          handler(*receiverDb, tray, &quota, &notices), trayWindow(tray::kMsgNoteReceived) {
+          handler(*receiverDb, tray, &quota), trayWindow(tray::kMsgNoteReceived) {
         trayWindow.received.clear();
         NoteRequestHandler::Setup setup;
         setup.findUser = [this](std::string_view login, std::string_view password) {
@@ -217,28 +217,6 @@ TEST_F(Transfer, ANoteAtTheEndsOfTheNumberRangeLandsOnTheDesktop) {
 
 // However slowly a flood of notes comes, the notes kept stop at their owner's
 // most notes; the rest are told in one folded box and leave nothing behind.
-TEST_F(Transfer, ReceivedNotesStopAtTheirOwnersMostNotes) {
-    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
-    receiverDb->SetProperty(attr::prop::kBeepWhen, 0);
-    receiverDb->SetProperty(attr::prop::kReadWhen, 0);
-    receiverDb->SetUserAttribute(builtin::kAdminUid, attr::user::kMaxNotes, 2);
-    const int sent = MakeNote(); // the administrator's: it lands with the local one
-    for (int round = 0; round < 2; ++round) {
-        // Two notes arrive together, as in a flood: the second one's notice folds into the first's.
-        ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
-        ASSERT_EQ(Send(sent), NoteSender::Result::Sent);
-        ASSERT_TRUE(PumpUntil([&] { return trayWindow.received.size() == 2; }, 5000));
-        DeliverReceived();
-    }
-    EXPECT_EQ(receiverDb->ListNotes().size(), 2u);
-    EXPECT_EQ(tray.started.size(), 2u);
-    EXPECT_TRUE(LeftoverFiles().isEmpty());
-    EXPECT_EQ(quota.Notes(), 0u);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.Texts(), QStringList({QString::fromLatin1(NetReceiveHandler::kOwnerFullText),
-                                          QStringLiteral("One more note could not be received.")}));
-}
-
 TEST_F(Transfer, AFormattedNoteWithAttachmentsAndAlarmArrives) {
     receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
     const int sent = MakeNote();

@@ -6,7 +6,10 @@
 #include "notes/NoteCommands.h"
 #include "notes/TrayMessages.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/RecordingShellOpen.h"
 #include "platform/ScriptedMessages.h"
+#include "platform/Services.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CTrayMenu.h"
 #include "shell/NoteArrangement.h"
 #include "shell/TrayMenuStyle.h"
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
@@ -68,6 +72,8 @@ protected:
 TEST_F(TrayTest, MenuWithoutNotes) {
     tray->PrepareTrayMenu();
     EXPECT_TRUE(tray->Menu()->GotoPopup()->actions().isEmpty());
+    // An empty popup is not offered: once shown empty it would never open again.
+    EXPECT_FALSE(tray->Menu()->GotoPopup()->menuAction()->isEnabled());
     EXPECT_EQ(Texts(tray->Menu()->ShowHidePopup()),
               (QStringList{QStringLiteral("Show all\t"), QStringLiteral("Hide all\t")}));
     EXPECT_EQ(tray->Menu()->ItemOf(310)->text, QStringLiteral("Exit   -   "));
@@ -90,6 +96,7 @@ TEST_F(TrayTest, NewNotesAreSavedShownAndListed) {
 
     tray->PrepareTrayMenu();
     EXPECT_EQ(tray->Menu()->GotoPopup()->actions().size(), 2);
+    EXPECT_TRUE(tray->Menu()->GotoPopup()->menuAction()->isEnabled());
     const QStringList showHide = Texts(tray->Menu()->ShowHidePopup());
     ASSERT_EQ(showHide.size(), 5);
     EXPECT_EQ(showHide[2], QStringLiteral("-"));
@@ -357,4 +364,36 @@ TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
                copy.GetNoteAttribute(copy.ListNotes().front(), attr::note::kTitle) == "saved by the timer";
     };
     EXPECT_TRUE(QTest::qWaitFor(saved, 10000));
+}
+
+TEST_F(TrayTest, AboutShowsTheProgramsNameAndVersion) {
+    tray->PrepareTrayMenu();
+    ASSERT_TRUE(tray->Menu()->Action(tray::kAbout)->isEnabled());
+    QString product;
+    QString version;
+    bool busyWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            product = box->ProductText();
+            version = box->VersionText();
+            busyWhileOpen = tray->modalBusy;
+            box->accept();
+        }
+    });
+    tray->OnCommand(tray::kAbout);
+    EXPECT_EQ(product, QStringLiteral("Zarpine"));
+    EXPECT_EQ(version, QStringLiteral("version 9.3"));
+    EXPECT_TRUE(busyWhileOpen);
+    EXPECT_FALSE(tray->modalBusy);
+}
+
+TEST_F(TrayTest, HelpOpensTheManualThatIsInstalled) {
+    RecordingShellOpen shell;
+    IShellOpen* previous = Services::SetShellOpen(&shell);
+    tray->OnCommand(tray::kHelp);
+    Services::SetShellOpen(previous);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_TRUE(QFileInfo(shell.opened[0]).isFile()) << shell.opened[0].toStdString();
+    EXPECT_TRUE(shell.opened[0].endsWith(QStringLiteral("/zarpine.html")));
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
