@@ -109,7 +109,7 @@ void BM_StoreBody(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreBody)->Unit(benchmark::kMillisecond);
 
-class NoOwner : public zarpine::notes::IBodyOwner {
+class NoOwner : public zarpine::IBodyOwner {
 public:
     QWidget* NoteWindow() override { return nullptr; }
     bool IsClosing() const override { return false; }
@@ -151,13 +151,13 @@ void BM_LoadBodyIntoControl(benchmark::State& state, const std::string& (*rtf)()
     NoOwner owner;
     const std::string& body = rtf();
     if (showing == Showing::Hidden) {
-        zarpine::notes::CBody control(owner);
+        zarpine::CBody control(owner);
         for (auto _ : state)
             control.LoadBody(body);
         return;
     }
     for (auto _ : state) {
-        auto control = std::make_unique<zarpine::notes::CBody>(owner);
+        auto control = std::make_unique<zarpine::CBody>(owner);
         control->LoadBody(body);
         control->resize(234, 158); // a new note's body: 240 x 180 less frame and title
         control->show();
@@ -186,7 +186,7 @@ BENCHMARK_CAPTURE(BM_LoadBodyIntoControl, one_word_shown, OneWordRtf, Showing::S
 // again as on screen: the paragraph it was in is laid out anew as a whole.
 void BM_EditBody(benchmark::State& state, const std::string& (*rtf)()) {
     NoOwner owner;
-    zarpine::notes::CBody control(owner);
+    zarpine::CBody control(owner);
     control.LoadBody(rtf());
     control.resize(234, 158);
     control.show();

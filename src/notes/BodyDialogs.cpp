@@ -6,7 +6,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -63,4 +63,4 @@ BodyDialogs* BodyDialogs::Install(BodyDialogs* dialogs) {
     return previous;
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

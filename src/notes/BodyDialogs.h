@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 class CParagraph;
 
@@ -32,4 +32,4 @@ public:
     static BodyDialogs* Install(BodyDialogs* dialogs);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -801,4 +801,4 @@ void CBody::PaintBackground(QPainter& painter, const QRect& clip, const QSize& c
     painter.drawPixmap(clip.topLeft(), buffer);
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

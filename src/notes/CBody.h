@@ -12,7 +12,7 @@ namespace zarpine {
 class CDib;
 }
 
-namespace zarpine::notes {
+namespace zarpine {
 
 class IBodyOwner;
 
@@ -98,4 +98,4 @@ private:
     int pendingPosition = -1;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -42,7 +42,6 @@
 
 namespace zarpine {
 
-using notes::NoteGeometry;
 
 namespace {
 
@@ -229,8 +228,8 @@ int CNote::Alpha() const {
 
 void CNote::InitFromRecord() {
     border = db.GetNoteAttributeInt(nid, attr::note::kBorder);
-    body = new notes::CBody(*this, this);
-    body->setObjectName(QString::number(notes::CBody::kControlId));
+    body = new CBody(*this, this);
+    body->setObjectName(QString::number(CBody::kControlId));
     ApplyBorderStyle();
     titleBar = new CTitle(*this, db);
 
@@ -588,7 +587,7 @@ void CNote::SetSizeDialog() {
     CSetSize dialog(this, db.GetNoteAttributeInt(nid, attr::note::kWidth),
                     db.GetNoteAttributeInt(nid, attr::note::kHeight));
     BeginModal();
-    const int answer = notes::NoteDialogs::Current().Exec(dialog);
+    const int answer = NoteDialogs::Current().Exec(dialog);
     EndModal();
     if (answer != QDialog::Accepted || closing)
         return;
@@ -601,7 +600,7 @@ void CNote::SetSizeDialog() {
 void CNote::TransparencyDialog() {
     CTransparency dialog(this, isTrans, NoteGeometry::LevelFromAlpha(Alpha()), {this});
     BeginModal();
-    const int answer = notes::NoteDialogs::Current().Exec(dialog);
+    const int answer = NoteDialogs::Current().Exec(dialog);
     EndModal();
     if (closing)
         return;
@@ -624,7 +623,7 @@ void CNote::DeleteNoteCommand() {
     ShowNote(false);
     BeginModal();
     CDeleteNote dialog(this, login, group, createdText, QString::fromStdString(storedPriority), title);
-    const bool yes = notes::NoteDialogs::Current().Exec(dialog) == QDialog::Accepted;
+    const bool yes = NoteDialogs::Current().Exec(dialog) == QDialog::Accepted;
     EndModal();
     if (!yes) {
         // The program may be ending under the dialog: the note then stays
@@ -760,9 +759,9 @@ void CNote::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), frame);
     painter.translate(kFrame, kFrame);
     const QRect client = ClientRect();
-    notes::CBody::PaintBackground(painter,
-                                  event->rect().translated(-kFrame, -kFrame) & QRect(QPoint(), client.size()),
-                                  client.size(), bodyBackColor, picture, titleHeight);
+    CBody::PaintBackground(painter,
+                           event->rect().translated(-kFrame, -kFrame) & QRect(QPoint(), client.size()),
+                           client.size(), bodyBackColor, picture, titleHeight);
 }
 
 void CNote::SetBodyFont(const FontRecord& font) {
@@ -863,8 +862,7 @@ void CNote::timerEvent(QTimerEvent* event) {
 void CNote::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle()) {
         SendMessage(this, notecmd::kStopAlarmSound);
-        const Qt::Edges edges =
-            notes::NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
+        const Qt::Edges edges = NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
         // Any free part of the note drags it; the border sizes it.
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())
             return;
@@ -876,9 +874,9 @@ void CNote::mousePressEvent(QMouseEvent* event) {
 }
 
 void CNote::mouseMoveEvent(QMouseEvent* event) {
-    const Qt::Edges edges = notes::NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
+    const Qt::Edges edges = NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
     if (edges)
-        setCursor(notes::NoteFrame::CursorFor(edges));
+        setCursor(NoteFrame::CursorFor(edges));
     else
         unsetCursor();
     QWidget::mouseMoveEvent(event);

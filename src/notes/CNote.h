@@ -18,15 +18,13 @@ namespace zarpine {
 
 class CNotesDatabase;
 class CTitle;
-namespace notes {
 class CBody;
-}
 
 // The window of one note: a frameless window with a thin sizing border, a
 // title bar and a rich-text body in the note's colours. Every change is
 // written into the note's record at once; the tray window commands it by
 // numbered commands, and the entries of its menus are commands too.
-class CNote : public QWidget, public MessageTarget, public notes::IBodyOwner, public ITitleOwner {
+class CNote : public QWidget, public MessageTarget, public IBodyOwner, public ITitleOwner {
     Q_OBJECT
 public:
     static constexpr int kBodyTextLimit = 1048576;
@@ -100,7 +98,7 @@ public:
     void EndRaised();
 
     CTitle* TitleBar() const { return titleBar; }
-    notes::CBody* Body() const { return body; }
+    CBody* Body() const { return body; }
     // The client area: the window inside its sizing border.
     QRect ClientRect() const;
     // The stored alpha as shown (never fully transparent).
@@ -182,7 +180,7 @@ private:
     CNotesDatabase& db;
     TargetPointer tray;
     CTitle* titleBar = nullptr;
-    notes::CBody* body = nullptr;
+    CBody* body = nullptr;
     QMenu* bodyMenu = nullptr;
     QMenu* lockedMenu = nullptr;
     std::uint32_t bodyBackColor = 0xffffff;

@@ -5,7 +5,7 @@
 #include <QFormLayout>
 #include <QSpinBox>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 CParagraph::StartValues CParagraph::FromParagraph(int lineSpacing, int numberingNumber, int alignmentValue) {
     StartValues v;
@@ -92,4 +92,4 @@ int CParagraph::ChosenAlignment() const {
     return alignment->currentIndex();
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

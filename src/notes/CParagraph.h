@@ -5,7 +5,7 @@
 class QComboBox;
 class QSpinBox;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // "Paragraph Settings" (dialog 177): line spacing, numbering and alignment of
 // the selected paragraphs.
@@ -51,4 +51,4 @@ private:
     QComboBox* alignment;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -23,7 +23,6 @@
 
 namespace zarpine {
 
-using notes::NoteGeometry;
 
 CTitle::CTitle(ITitleOwner& titleOwner, CNotesDatabase& database)
     : QWidget(titleOwner.NoteWindow()), db(database), owner(titleOwner) {
@@ -242,7 +241,7 @@ void CTitle::ButtonClicked(int id) {
 
 void CTitle::ChooseFont() {
     owner.BeginModal();
-    const auto chosen = notes::BodyDialogs::Current().ChooseFont(owner.NoteWindow(), titleFont);
+    const auto chosen = BodyDialogs::Current().ChooseFont(owner.NoteWindow(), titleFont);
     owner.EndModal();
     if (!chosen)
         return;
@@ -254,7 +253,7 @@ void CTitle::ChooseFont() {
 void CTitle::ChooseColor(bool text) {
     owner.BeginModal();
     const auto chosen =
-        notes::BodyDialogs::Current().ChooseColor(owner.NoteWindow(), text ? TextColor() : BackColor());
+        BodyDialogs::Current().ChooseColor(owner.NoteWindow(), text ? TextColor() : BackColor());
     owner.EndModal();
     if (!chosen)
         return;

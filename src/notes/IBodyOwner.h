@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // What the body control needs from the note window that hosts it. Colours are
 // 0x00BBGGRR values; every setter also writes the note's record.
@@ -60,4 +60,4 @@ public:
     virtual void BodyContextMenu(const QPoint& globalPos) = 0;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -5,7 +5,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -96,4 +96,4 @@ void LinkHighlighter::Highlight(const QTextBlock& block) {
         layout->setFormats(ranges);
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

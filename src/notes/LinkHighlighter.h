@@ -8,7 +8,7 @@
 class QTextBlock;
 class QTextDocument;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Shows the web addresses in a body as links, the way the rich-edit control's
 // automatic link detection does. The link look is a layout overlay: it is never
@@ -32,4 +32,4 @@ private:
     QTextDocument* document;
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

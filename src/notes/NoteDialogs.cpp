@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 NoteDialogs* installed = nullptr;
@@ -25,4 +25,4 @@ NoteDialogs* NoteDialogs::Install(NoteDialogs* dialogs) {
     return previous;
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

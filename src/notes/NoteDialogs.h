@@ -2,7 +2,7 @@
 
 class QDialog;
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Runs the modal dialogs of a note window (delete, size, transparency). Tests
 // install a set that answers as the user would; the program runs them.
@@ -21,4 +21,4 @@ public:
     static NoteDialogs* Install(NoteDialogs* dialogs);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -1,6 +1,6 @@
 #include "notes/NoteFrame.h"
 
-namespace zarpine::notes {
+namespace zarpine {
 
 Qt::Edges NoteFrame::EdgesAt(const QPoint& pos, const QSize& window, int frame, bool withBody) {
     Qt::Edges edges;
@@ -32,4 +32,4 @@ Qt::CursorShape NoteFrame::CursorFor(Qt::Edges edges) {
     return Qt::ArrowCursor;
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

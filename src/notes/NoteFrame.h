@@ -4,7 +4,7 @@
 #include <QSize>
 #include <Qt>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // Hit-testing of a note's sizing border: which edges a point of the window
 // grabs, and the cursor that shows it.
@@ -20,4 +20,4 @@ public:
     static Qt::CursorShape CursorFor(Qt::Edges edges);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

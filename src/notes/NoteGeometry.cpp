@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 namespace {
 
@@ -131,4 +131,4 @@ int NoteGeometry::AlphaFromLevel(int level) {
     return 255 - std::clamp(level, 0, kMaxLevel);
 }
 
-} // namespace zarpine::notes
+} // namespace zarpine

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace zarpine::notes {
+namespace zarpine {
 
 // The geometry rules of a note window as plain arithmetic, so they are
 // checked without a screen. Rectangles are window rectangles in desktop
@@ -78,4 +78,4 @@ public:
     static int AlphaFromLevel(int level);
 };
 
-} // namespace zarpine::notes
+} // namespace zarpine

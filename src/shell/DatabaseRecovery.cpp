@@ -22,7 +22,7 @@ const QString kExtension = QStringLiteral(".dat");
 // Holds the tray's busy flag for the life of a restore, whichever way it ends.
 class BusyScope {
 public:
-    explicit BusyScope(bool& flag_) : flag(flag_) { flag = true; }
+    explicit BusyScope(bool& busy) : flag(busy) { flag = true; }
     ~BusyScope() { flag = false; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -38,9 +38,8 @@ bool SameFile(const QString& a, const QString& b) {
 
 } // namespace
 
-DatabaseRecovery::DatabaseRecovery(CNotesDatabase& db_, QString programVersion_, bool& modalBusy_,
-                                   QWidget* owner_)
-    : db(db_), programVersion(std::move(programVersion_)), modalBusy(modalBusy_), owner(owner_) {}
+DatabaseRecovery::DatabaseRecovery(CNotesDatabase& database, QString version, bool& busy, QWidget* parent)
+    : db(database), programVersion(std::move(version)), modalBusy(busy), owner(parent) {}
 
 DatabaseRecovery::Target DatabaseRecovery::NotesTarget(const QString& path) const {
     return {

@@ -37,18 +37,18 @@ bool CanWrite(const QString& path) {
 
 CNotesDatabase::CNotesDatabase() = default;
 
-CNotesDatabase::CNotesDatabase(const QString& dataFolder_, const QString& notesDbPath_)
-    : dataFolder(dataFolder_), notesDbPath(notesDbPath_) {}
+CNotesDatabase::CNotesDatabase(const QString& folder, const QString& dbPath)
+    : dataFolder(folder), notesDbPath(dbPath) {}
 
 CNotesDatabase& CNotesDatabase::Instance() {
     static CNotesDatabase instance;
     return instance;
 }
 
-void CNotesDatabase::SetPaths(const QString& dataFolder_, const QString& notesDbPath_) {
+void CNotesDatabase::SetPaths(const QString& folder, const QString& dbPath) {
     std::lock_guard lock(settingsLock);
-    dataFolder = dataFolder_;
-    notesDbPath = notesDbPath_;
+    dataFolder = folder;
+    notesDbPath = dbPath;
 }
 
 QString CNotesDatabase::DataFolder() const {
@@ -69,9 +69,9 @@ QString CNotesDatabase::AddressBookPath() const {
     return QDir(DataFolder()).filePath(QString::fromLatin1(kAddressBookFileName));
 }
 
-void CNotesDatabase::SetClock(std::function<std::int64_t()> clock_) {
+void CNotesDatabase::SetClock(std::function<std::int64_t()> newClock) {
     std::lock_guard lock(settingsLock);
-    clock = std::move(clock_);
+    clock = std::move(newClock);
 }
 
 std::int64_t CNotesDatabase::Now() const {

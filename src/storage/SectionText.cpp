@@ -20,9 +20,8 @@ std::size_t CrLfRun(std::string_view text) {
 
 } // namespace
 
-SectionText::SectionText(std::string header_, std::string elementName_, std::string keyAttribute_)
-    : header(std::move(header_)), elementName(std::move(elementName_)),
-      keyAttribute(std::move(keyAttribute_)) {
+SectionText::SectionText(std::string headerText, std::string element, std::string key)
+    : header(std::move(headerText)), elementName(std::move(element)), keyAttribute(std::move(key)) {
     keyLead = "<" + elementName + Markup::AttributeLead(keyAttribute);
     endLine = Markup::EndLine(elementName);
 }

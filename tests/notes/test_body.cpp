@@ -29,17 +29,17 @@
 #include <deque>
 #include <functional>
 
+using zarpine::BodyDialogs;
+using zarpine::CBody;
 using zarpine::CDib;
+using zarpine::CParagraph;
 using zarpine::FontRecord;
 using zarpine::LogFont;
-using zarpine::notes::BodyDialogs;
-using zarpine::notes::CBody;
-using zarpine::notes::CParagraph;
 namespace bodycmd = zarpine::bodycmd;
 
 namespace {
 
-class FakeOwner : public zarpine::notes::IBodyOwner {
+class FakeOwner : public zarpine::IBodyOwner {
 public:
     QWidget* NoteWindow() override { return nullptr; }
     bool IsClosing() const override { return closing; }

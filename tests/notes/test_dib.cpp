@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using zarpine::CBody;
 using zarpine::CDib;
-using zarpine::notes::CBody;
 using zarpine::test::TempFolder;
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using zarpine::CParagraph;
 using zarpine::FontRecord;
 using zarpine::LogFont;
-using zarpine::notes::CParagraph;
 
 namespace {
 

@@ -46,7 +46,6 @@
 #include <optional>
 
 using namespace zarpine;
-using notes::NoteGeometry;
 
 namespace {
 
@@ -191,7 +190,7 @@ public:
     std::vector<std::pair<unsigned, LParam>> received;
 };
 
-class ScriptedDialogs : public notes::NoteDialogs {
+class ScriptedDialogs : public NoteDialogs {
 public:
     ScriptedDialogs() { previous = Install(this); }
     ~ScriptedDialogs() override { Install(previous); }
@@ -204,7 +203,7 @@ public:
     NoteDialogs* previous;
 };
 
-class ScriptedColors : public notes::BodyDialogs {
+class ScriptedColors : public BodyDialogs {
 public:
     ScriptedColors() { previous = Install(this); }
     ~ScriptedColors() override { Install(previous); }

@@ -52,7 +52,7 @@ TEST(DialogFrame, EveryDialogFitsItsCaptionAndStaysAboveTheNotes) {
     QWidget owner;
     const std::vector<std::function<std::unique_ptr<QDialog>()>> dialogs = {
         [&] { return std::make_unique<CSetSize>(&owner, 200, 150); },
-        [&] { return std::make_unique<notes::CParagraph>(&owner); },
+        [&] { return std::make_unique<CParagraph>(&owner); },
         [&] { return std::make_unique<CTransparency>(&owner, false, 0, QList<QWidget*>{}); },
         [&] {
             return std::make_unique<CDeleteNote>(&owner, QStringLiteral("guest"), QStringLiteral("main"),

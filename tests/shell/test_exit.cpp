@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(States, ExitTest,
 namespace {
 
 // Answers every note dialog with Yes.
-class AcceptingDialogs : public notes::NoteDialogs {
+class AcceptingDialogs : public NoteDialogs {
 public:
     int Exec(QDialog&) override { return QDialog::Accepted; }
 };
@@ -218,7 +218,7 @@ class NoteUnderLoopTest : public ExitFixture {};
 
 TEST_F(NoteUnderLoopTest, NoteDeletedFromItsOwnMenuGoesOnceTheMenuHasUnwound) {
     AcceptingDialogs yes;
-    notes::NoteDialogs* previous = notes::NoteDialogs::Install(&yes);
+    NoteDialogs* previous = NoteDialogs::Install(&yes);
     tray->CreateNewNote(1);
     const int nid = tray->NoteThreads()[0]->Nid();
     QPointer<CNote> note(tray->NoteThreads()[0]->Note());
@@ -233,7 +233,7 @@ TEST_F(NoteUnderLoopTest, NoteDeletedFromItsOwnMenuGoesOnceTheMenuHasUnwound) {
     });
     note->BodyContextMenu(note->mapToGlobal(QPoint(30, 60)));
     QTest::qWait(100);
-    notes::NoteDialogs::Install(previous);
+    NoteDialogs::Install(previous);
     EXPECT_TRUE(note.isNull());
     EXPECT_TRUE(tray->NoteThreads().empty());
     EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kIsDeleted), 1);
