@@ -1,4 +1,5 @@
 #include "richtext/RtfParser.h"
+#include "storage/HexDigits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,16 +26,6 @@ bool IsPlainByte(unsigned char ch) {
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "richtext/CodePage.h"
 #include "richtext/RtfFormat.h"
 #include "richtext/RtfWriterTables.h"
+#include "storage/HexDigits.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -82,7 +83,7 @@ private:
                     AppendInt("{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f", tables.SymbolFont());
                 } else {
                     out += "{\\leveltext\\'02";
-                    AppendHexByte(level);
+                    AppendEscapedByte(level);
                     out += ".;}{\\levelnumbers\\'01;}";
                 }
                 AppendInt("\\fi", -rtf::kListIndentTwips);
@@ -122,11 +123,10 @@ private:
         out += "{\\*\\generator Zarpine;}\\viewkind4\\uc1 \r\n";
     }
 
-    void AppendHexByte(int b) {
-        static constexpr char kHex[] = "0123456789abcdef";
+    // A byte of the text's code page: \'hh.
+    void AppendEscapedByte(int b) {
         out += "\\'";
-        out += kHex[(b >> 4) & 0xF];
-        out += kHex[b & 0xF];
+        AppendHexByte(out, b);
     }
 
     void AppendInt(const char* word, int value) {
@@ -290,7 +290,7 @@ private:
                 AppendInt("\\u", u > 32767 ? int(u) - 65536 : int(u));
                 const int b = CodePage::EncodeCp1252(u);
                 if (b >= 0x80)
-                    AppendHexByte(b);
+                    AppendEscapedByte(b);
                 else
                     out += '?';
             }

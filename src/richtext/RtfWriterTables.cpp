@@ -1,6 +1,7 @@
 #include "richtext/RtfWriterTables.h"
 
 #include "richtext/CodePage.h"
+#include "storage/HexDigits.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -32,7 +33,6 @@ QString CleanFamily(const QString& family) {
 // A font name as written in the table: code page 1252, '?' for what it lacks,
 // at most 200 characters. Names that are written alike are one font.
 std::string EncodeFontName(const QString& family) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string name;
     for (const QChar ch : family.left(200).trimmed()) {
         const char16_t u = ch.unicode();
@@ -46,8 +46,7 @@ std::string EncodeFontName(const QString& family) {
             continue;
         }
         name += "\\'";
-        name += kHex[(b >> 4) & 0xF];
-        name += kHex[b & 0xF];
+        AppendHexByte(name, b);
     }
     return name;
 }

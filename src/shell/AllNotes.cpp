@@ -24,13 +24,8 @@ AllNotes::AllNotes(CNotesDatabase& database, NoteRegistry& notes, QObject* boxOw
       changed(std::move(onChange)) {}
 
 void AllNotes::ShowAllNotes() {
-    for (const auto& thread : registry.noteThreads()) {
-        CNote* note = thread->Note();
-        note->SetRaised();
-        if (!note->isVisible())
-            note->ShowNote(true);
-        SendMessage(note, notecmd::kTopMost);
-    }
+    for (const auto& thread : registry.noteThreads())
+        SendMessage(Lift(thread->Note()), notecmd::kTopMost);
     raisedFlag = true;
     TakeActivation();
     changed();
@@ -79,10 +74,7 @@ void AllNotes::PlaceNotes(const std::vector<QRect>& places, bool titleOnly) {
         StoredGeometry::Write(db, note->Nid(), places[i].translated(origin),
                               titleOnly ? StoredGeometry::Extent::WithoutHeight
                                         : StoredGeometry::Extent::All);
-        note->SetRaised();
-        if (!note->isVisible())
-            note->ShowNote(true);
-        SendMessage(note, titleOnly ? notecmd::kTitleOnlyAtPlace : notecmd::kRestoreGeometry);
+        SendMessage(Lift(note), titleOnly ? notecmd::kTitleOnlyAtPlace : notecmd::kRestoreGeometry);
     }
     raisedFlag = true;
     changed();
@@ -100,21 +92,17 @@ void AllNotes::SaveAll() {
 void AllNotes::EndRaised() {
     if (!raisedFlag)
         return;
-    for (const auto& thread : registry.noteThreads()) {
+    for (const auto& thread : registry.noteThreads())
         thread->Note()->EndRaised();
-    }
     raisedFlag = false;
 }
 
 bool AllNotes::ShowNote(CThread* thread, const QString& verb) {
     CNote* note = thread->Note();
     if (!note->isVisible() && note->Attached() &&
-        !UserMessages::AskYesNo(
-            owner, QStringLiteral("Warning"), QString(),
-            QStringLiteral("This Note is attached to File or associate with Window, which is "
-                           "not opened. Do you want to %1 it?")
-                .arg(verb),
-            picture::kQuestion))
+        !AskShowAttached(QStringLiteral("This Note is attached to File or associate with Window, which is "
+                                        "not opened. Do you want to %1 it?")
+                             .arg(verb)))
         return false;
     note->ShowNote(true);
     return true;
@@ -122,16 +110,24 @@ bool AllNotes::ShowNote(CThread* thread, const QString& verb) {
 
 bool AllNotes::ShowNoteOnRequest(CThread* thread) {
     if (thread->Note()->Attached() &&
-        !UserMessages::AskYesNo(
-            owner, QStringLiteral("Warning"), QString(),
-            QStringLiteral("This Note is attached to File or Window, which is not opened. "
-                           "Do you want to Show it?"),
-            picture::kQuestion))
+        !AskShowAttached(QStringLiteral("This Note is attached to File or Window, which is not opened. "
+                                        "Do you want to Show it?")))
         return false;
     thread->Note()->ShowNote(true);
     SendMessage(thread->Note(), notecmd::kTopMost);
     changed();
     return true;
+}
+
+CNote* AllNotes::Lift(CNote* note) {
+    note->SetRaised();
+    if (!note->isVisible())
+        note->ShowNote(true);
+    return note;
+}
+
+bool AllNotes::AskShowAttached(const QString& question) const {
+    return UserMessages::AskYesNo(owner, QStringLiteral("Warning"), QString(), question, picture::kQuestion);
 }
 
 void AllNotes::HideNote(CThread* thread) {

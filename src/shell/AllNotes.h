@@ -10,6 +10,7 @@
 namespace zarpine {
 
 class CNotesDatabase;
+class CNote;
 class CThread;
 class NoteRegistry;
 
@@ -49,6 +50,10 @@ private:
     // state. The note window itself takes the focus, so typing changes no text.
     void TakeActivation();
     void PlaceNotes(const std::vector<QRect>& places, bool titleOnly);
+    // Marks a note raised and shows it if hidden; the note for its next command.
+    static CNote* Lift(CNote* note);
+    // The question before a note attached to a closed file or window is shown.
+    bool AskShowAttached(const QString& question) const;
     void Warn(const QString& text) const;
 
     CNotesDatabase& db;

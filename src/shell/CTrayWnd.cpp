@@ -318,8 +318,7 @@ void CTrayWnd::RefreshTrayIcon() {
 }
 
 void CTrayWnd::StartReceivedNote(int nid, int) {
-    if (CThread* thread = notes->StartNoteThread(nid, true))
-        SendMessage(thread->Note(), notecmd::kBringToFront);
+    notes->StartInFront(nid, true);
 }
 
 void CTrayWnd::Beep() {

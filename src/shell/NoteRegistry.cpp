@@ -25,11 +25,7 @@ NoteRegistry::NoteRegistry(CNotesDatabase& database, TargetPointer trayWindow, s
 
 NoteRegistry::~NoteRegistry() = default;
 
-CThread* NoteRegistry::StartNoteThread(int nid, bool applyPriority) {
-    if (closed)
-        return nullptr;
-    auto thread = std::make_unique<CThread>(db, nid, tray);
-    thread->applyPriority = applyPriority;
+CThread* NoteRegistry::Register(std::unique_ptr<CThread> thread) {
     CThread* started = thread.get();
     threads.push_back(std::move(thread));
     if (!started->InitInstance()) {
@@ -39,16 +35,26 @@ CThread* NoteRegistry::StartNoteThread(int nid, bool applyPriority) {
     return started;
 }
 
+CThread* NoteRegistry::StartNoteThread(int nid, bool applyPriority) {
+    if (closed)
+        return nullptr;
+    auto thread = std::make_unique<CThread>(db, nid, tray);
+    thread->applyPriority = applyPriority;
+    return Register(std::move(thread));
+}
+
+void NoteRegistry::StartInFront(int nid, bool applyPriority) {
+    if (CThread* thread = StartNoteThread(nid, applyPriority))
+        SendMessage(thread->Note(), notecmd::kBringToFront);
+}
+
 void NoteRegistry::StartAtStartUp(const std::vector<int>& nids) {
     for (std::size_t i = 0; i < nids.size(); ++i) {
         auto thread = std::make_unique<CThread>(db, nids[i], tray);
         thread->applyPriority = true;
         thread->openedAtStartUp = true;
         thread->lastOfBatch = i + 1 == nids.size();
-        CThread* started = thread.get();
-        threads.push_back(std::move(thread));
-        if (!started->InitInstance())
-            threads.pop_back();
+        Register(std::move(thread));
     }
 }
 
@@ -121,8 +127,7 @@ void NoteRegistry::CreateNote(int owner, int group) {
                                                   db.GetPropertyInt(attr::prop::kTitleOrder) != 0, now));
     db.SetNoteAttribute(nid, attr::note::kBorder, db.GetPropertyInt(attr::prop::kBorder));
     db.SetNoteAttribute(nid, attr::note::kIsPassNote, 0);
-    if (CThread* thread = StartNoteThread(nid))
-        SendMessage(thread->Note(), notecmd::kBringToFront);
+    StartInFront(nid);
     changed();
     db.SaveNotesDatabase();
 }
@@ -143,8 +148,7 @@ void NoteRegistry::DuplicateNote(int source) {
     NoteCopy::CopyAttributes(db, source, DbSource::Main, nid, NoteCopy::Kind::Duplicate);
     db.SetNoteBody(nid, db.GetNoteBody(source));
     NoteCopy::CopyAttachments(db, source, DbSource::Main, nid);
-    if (CThread* thread = StartNoteThread(nid))
-        SendMessage(thread->Note(), notecmd::kBringToFront);
+    StartInFront(nid);
     changed();
 }
 

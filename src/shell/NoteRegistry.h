@@ -30,6 +30,8 @@ public:
     // Starts the note's window and registers it; nullptr when its record
     // cannot be read or the program is ending.
     CThread* StartNoteThread(int nid, bool applyPriority = false);
+    // Started and brought to the front, as a new, duplicated or received note is.
+    void StartInFront(int nid, bool applyPriority = false);
     // Every note of the database at start-up; the last one reports when ready.
     void StartAtStartUp(const std::vector<int>& nids);
     CThread* FindNoteThread(int nid) const;
@@ -54,6 +56,9 @@ public:
     int HiddenCount() const;
 
 private:
+    // Appends the thread and builds its window; unregistered again when that fails.
+    CThread* Register(std::unique_ptr<CThread> thread);
+
     CNotesDatabase& db;
     TargetPointer tray;
     std::function<void()> changed;

@@ -4,6 +4,7 @@
 #include "platform/FileReader.h"
 #include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
+#include "storage/HexDigits.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,16 +102,6 @@ void ShowDamaged() {
         nullptr, kErrorTitle, QString(),
         QStringLiteral("The file is damaged: its length is not a multiple of 32 bytes."),
         picture::kExclamation);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 enum class Setup { Ok, BadKey, BadIv };
