@@ -42,7 +42,6 @@
 
 namespace zarpine {
 
-
 namespace {
 
 constexpr int kFrame = NoteGeometry::kFrame;

@@ -23,7 +23,6 @@
 
 namespace zarpine {
 
-
 CTitle::CTitle(ITitleOwner& titleOwner, CNotesDatabase& database)
     : QWidget(titleOwner.NoteWindow()), db(database), owner(titleOwner) {
     setObjectName(QString::number(kControlId));

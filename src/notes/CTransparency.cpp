@@ -14,7 +14,6 @@
 
 namespace zarpine {
 
-
 CTransparency::CTransparency(QWidget* parent, bool onFlag, int startLevel, QList<QWidget*> windows)
     : QDialog(parent), on(onFlag), level(std::clamp(startLevel, 0, NoteGeometry::kMaxLevel)) {
     setWindowTitle(QStringLiteral("Transparency"));
