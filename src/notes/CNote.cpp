@@ -8,7 +8,6 @@
 #include "notes/CTransparency.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
-#include "notes/NoteDialogs.h"
 #include "notes/NoteFrame.h"
 #include "notes/NoteGeometry.h"
 #include "notes/TrayMessages.h"
@@ -20,6 +19,7 @@
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
+#include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -586,7 +586,7 @@ void CNote::SetSizeDialog() {
     CSetSize dialog(this, db.GetNoteAttributeInt(nid, attr::note::kWidth),
                     db.GetNoteAttributeInt(nid, attr::note::kHeight));
     BeginModal();
-    const int answer = NoteDialogs::Current().Exec(dialog);
+    const int answer = DialogRunner::Current().Exec(dialog);
     EndModal();
     if (answer != QDialog::Accepted || closing)
         return;
@@ -599,7 +599,7 @@ void CNote::SetSizeDialog() {
 void CNote::TransparencyDialog() {
     CTransparency dialog(this, isTrans, NoteGeometry::LevelFromAlpha(Alpha()), {this});
     BeginModal();
-    const int answer = NoteDialogs::Current().Exec(dialog);
+    const int answer = DialogRunner::Current().Exec(dialog);
     EndModal();
     if (closing)
         return;
@@ -622,7 +622,7 @@ void CNote::DeleteNoteCommand() {
     ShowNote(false);
     BeginModal();
     CDeleteNote dialog(this, login, group, createdText, QString::fromStdString(storedPriority), title);
-    const bool yes = NoteDialogs::Current().Exec(dialog) == QDialog::Accepted;
+    const bool yes = DialogRunner::Current().Exec(dialog) == QDialog::Accepted;
     EndModal();
     if (!yes) {
         // The program may be ending under the dialog: the note then stays

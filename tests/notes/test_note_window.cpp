@@ -10,7 +10,6 @@
 #include "notes/CTitleButton.h"
 #include "notes/CTransparency.h"
 #include "notes/NoteCommands.h"
-#include "notes/NoteDialogs.h"
 #include "notes/NoteGeometry.h"
 #include "notes/TrayMessages.h"
 #include "platform/NullDesktop.h"
@@ -22,7 +21,9 @@
 #include "storage/DatabaseTemplates.h"
 #include "storage/RecordNames.h"
 #include "storage/StoredGeometry.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
+#include "ui/DialogRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,18 +191,7 @@ public:
     std::vector<std::pair<unsigned, LParam>> received;
 };
 
-class ScriptedDialogs : public NoteDialogs {
-public:
-    ScriptedDialogs() { previous = Install(this); }
-    ~ScriptedDialogs() override { Install(previous); }
-    int Exec(QDialog& dialog) override {
-        ++runs;
-        return answer ? answer(dialog) : QDialog::Rejected;
-    }
-    std::function<int(QDialog&)> answer;
-    int runs = 0;
-    NoteDialogs* previous;
-};
+using test::ScriptedDialogs;
 
 class ScriptedColors : public BodyDialogs {
 public:

@@ -9,7 +9,6 @@
 #include "notes/CThread.h"
 #include "notes/CTitle.h"
 #include "notes/NoteCommands.h"
-#include "notes/NoteDialogs.h"
 #include "notes/TrayMessages.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/NestedLoops.h"
@@ -17,6 +16,7 @@
 #include "platform/UserMessages.h"
 #include "shell/CTrayMenu.h"
 #include "storage/CNotesDatabase.h"
+#include "ui/DialogRunner.h"
 #include "ui/WidgetPresenter.h"
 
 #include "storage/RecordNames.h"
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(States, ExitTest,
 namespace {
 
 // Answers every note dialog with Yes.
-class AcceptingDialogs : public NoteDialogs {
+class AcceptingDialogs : public DialogRunner {
 public:
     int Exec(QDialog&) override { return QDialog::Accepted; }
 };
@@ -218,7 +218,7 @@ class NoteUnderLoopTest : public ExitFixture {};
 
 TEST_F(NoteUnderLoopTest, NoteDeletedFromItsOwnMenuGoesOnceTheMenuHasUnwound) {
     AcceptingDialogs yes;
-    NoteDialogs* previous = NoteDialogs::Install(&yes);
+    DialogRunner* previous = DialogRunner::Install(&yes);
     tray->CreateNewNote(1);
     const int nid = tray->NoteThreads()[0]->Nid();
     QPointer<CNote> note(tray->NoteThreads()[0]->Note());
@@ -233,7 +233,7 @@ TEST_F(NoteUnderLoopTest, NoteDeletedFromItsOwnMenuGoesOnceTheMenuHasUnwound) {
     });
     note->BodyContextMenu(note->mapToGlobal(QPoint(30, 60)));
     QTest::qWait(100);
-    NoteDialogs::Install(previous);
+    DialogRunner::Install(previous);
     EXPECT_TRUE(note.isNull());
     EXPECT_TRUE(tray->NoteThreads().empty());
     EXPECT_EQ(db.GetNoteAttributeInt(nid, attr::note::kIsDeleted), 1);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zarpine {
+
+class CNotesDatabase;
+
+// Who must identify before an action, by the security level, and the asking.
+// New notes have a dialog of their own (CNewNote); every other guarded action
+// asks here.
+class Identification {
+public:
+    enum class Action { AdministrativeTools, DatabaseTransfer, Unlock, RecycleBin, DeleteNotes, Search };
+    enum class Identity { Nobody, Administrator, Owner };
+    enum class Outcome { Allowed, Refused, Cancelled };
+
+    // AskIdentity's answer when the dialog was closed without "OK".
+    static constexpr int kCancelled = 0;
+    static const QString kUserFailed;
+    static const QString kAdminFailed;
+
+    // Shows the identification dialog with the expected login selected: the
+    // user's id, -1 when login and password do not match, or kCancelled.
+    static int AskIdentity(CNotesDatabase& db, const QString& expectedLogin, QWidget* parent);
+
+    // Who must identify for the action at a level (for unlocking, the note's
+    // lock level); the owner is the user whose notes the action touches.
+    static Identity Required(Action action, int level, int ownerUid);
+    // The box shown when the identification fails.
+    static QString FailureText(Action action, int level);
+
+    // Asks whoever Required names; a failure shows its box, a cancel nothing.
+    static Outcome Confirm(CNotesDatabase& db, Action action, int level, int ownerUid, QWidget* parent);
+};
+
+} // namespace zarpine
