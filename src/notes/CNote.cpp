@@ -21,6 +21,7 @@
 #include "storage/StoredGeometry.h"
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
+#include "users/CChangeGroup.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -179,6 +180,7 @@ void CNote::MapCommands() {
     Command(
         kBorderThick, [this] { SetBorder(border::Thick3D); }, false);
     Command(kTransparency, [this] { TransparencyDialog(); });
+    Command(kChangeGroup, [this] { ChangeGroupDialog(); });
     Command(kTitleOnly, [this] { TitleOnly(); });
     Command(kSetSize, [this] { SetSizeDialog(); });
     Command(kFitTitle, [this] { FitToTitle(); });
@@ -611,6 +613,19 @@ void CNote::TransparencyDialog() {
         RepaintNote();
     }
     ApplyTransparency();
+}
+
+void CNote::ChangeGroupDialog() {
+    CChangeGroup dialog(this, db, db.GetNoteAttributeInt(nid, attr::note::kGid));
+    BeginModal();
+    const int answer = DialogRunner::Current().Exec(dialog);
+    EndModal();
+    if (answer != QDialog::Accepted || closing)
+        return;
+    groupGid = dialog.ChosenGid();
+    db.SetNoteAttribute(nid, attr::note::kGid, groupGid);
+    titleBar->SetIds(nid, ownerUid, groupGid);
+    RefreshInfoTip();
 }
 
 void CNote::DeleteNoteCommand() {

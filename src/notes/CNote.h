@@ -69,6 +69,8 @@ public:
     void MaxSize();
     void SetSizeDialog();
     void TransparencyDialog();
+    // Moves the note to another group; a password note stays in its own.
+    void ChangeGroupDialog();
     void DeleteNoteCommand();
     void DuplicateNote();
     // Opens the k-th attachment (62000 + k) or link (63000 + k).

@@ -191,7 +191,6 @@ bool CNoteMenu::IsPending(unsigned id) {
     switch (id) {
     case kAlarmSet:
     case kExpiration:
-    case kChangeGroup:
     case kLockNote:
     case kShowAttachPanel:
     case kAttachFile:

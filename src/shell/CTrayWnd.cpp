@@ -27,7 +27,9 @@
 #include "storage/DatabaseBackup.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
+#include "users/CGroups.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -274,6 +276,9 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kSaveAll:
         allNotes->SaveAll();
         break;
+    case tray::kNotesGroups:
+        NotesGroups();
+        break;
     case tray::kAbout:
         modalBusy = true;
         CAboutDlg::Show(this);
@@ -308,6 +313,22 @@ void CTrayWnd::CreateNewNote(int kind) {
     }
     notes->CreateNote(owner, group);
     modalBusy = false;
+}
+
+void CTrayWnd::NotesGroups() {
+    modalBusy = true;
+    // Shown or hidden as the tray's own messages do it, with their questions.
+    CGroups dialog(this, db, [this](int nid, bool show) {
+        SendMessage(this, show ? tray::kMsgShowNote : tray::kMsgHideNote, static_cast<WParam>(nid));
+    });
+    DialogRunner::Current().Exec(dialog);
+    modalBusy = false;
+    if (exiting)
+        return;
+    // A renamed group shows its new name in its notes' tips.
+    for (const auto& thread : notes->noteThreads())
+        SendMessage(thread->Note(), notecmd::kRefreshInfoTip);
+    db.SaveNotesDatabase();
 }
 
 void CTrayWnd::RefreshTrayIcon() {

@@ -5,6 +5,7 @@
 #include "storage/DatabaseTemplates.h"
 #include "storage/Markup.h"
 #include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 
 namespace zarpine {
 
@@ -123,7 +124,8 @@ int CNotesDatabase::GetDefaultAddrBkGr() {
     int gid = 1;
     addressGroups.ForEach([&](std::string_view group) {
         std::string value;
-        if (Markup::ReadAttributeValue(group, attr::group::kGDef, value) == Markup::kOk && value == "default")
+        if (Markup::ReadAttributeValue(group, attr::group::kGDef, value) == Markup::kOk &&
+            value == gdef::kDefault)
             gid = Markup::ToInt(Markup::ListedId(group, attr::group::kGid));
         return true;
     });

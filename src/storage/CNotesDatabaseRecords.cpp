@@ -7,6 +7,7 @@
 #include "storage/Markup.h"
 #include "storage/PasswordHash.h"
 #include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 
 #include <QString>
 
@@ -393,7 +394,7 @@ int CNotesDatabase::GetDefaultGroup() {
     mainData.groups.ForEach([&](std::string_view group) {
         std::string value;
         if (Markup::ReadAttributeValue(group, attr::group::kGDef, value) == Markup::kOk &&
-            value == "default") {
+            value == gdef::kDefault) {
             gid = Markup::ToInt(Markup::ListedId(group, attr::group::kGid));
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "storage/Markup.h"
 #include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 
 #include <algorithm>
 
@@ -166,7 +167,7 @@ std::string DatabaseTemplates::DefaultNotesDatabase(std::string_view adminPass) 
     lines.push_back("<groups>");
     lines.push_back(LeafElement(
         attr::element::kGroup,
-        {{attr::group::kGid, "1"}, {attr::group::kGName, "main"}, {attr::group::kGDef, "default"}}));
+        {{attr::group::kGid, "1"}, {attr::group::kGName, "main"}, {attr::group::kGDef, gdef::kDefault}}));
     lines.push_back(LeafElement(
         attr::element::kGroup,
         {{attr::group::kGid, "2"}, {attr::group::kGName, "password note"}, {attr::group::kGDef, ""}}));
@@ -186,7 +187,7 @@ std::string DatabaseTemplates::DefaultAddressBook() {
     lines.push_back("<groups>");
     lines.push_back(LeafElement(
         attr::element::kGroup,
-        {{attr::group::kGid, "1"}, {attr::group::kGName, "main"}, {attr::group::kGDef, "default"}}));
+        {{attr::group::kGid, "1"}, {attr::group::kGName, "main"}, {attr::group::kGDef, gdef::kDefault}}));
     lines.push_back(std::string(Markup::kEndMarker));
     lines.push_back("</groups>");
     lines.push_back("<users>");

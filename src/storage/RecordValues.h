@@ -3,6 +3,8 @@
 // The numbers that records hold for priorities, borders, security levels and
 // the built-in users and groups, named once.
 
+#include <string_view>
+
 namespace zarpine {
 
 // A note's window order (note attribute and property `priority`).
@@ -37,5 +39,10 @@ inline role::Value RoleOf(int uid) {
     return uid == kAdminUid ? role::Administrator : (uid == kGuestUid ? role::Guest : role::User);
 }
 } // namespace builtin
+
+// The mark of the default notes group (`gDef`); every other group's is empty.
+namespace gdef {
+inline constexpr std::string_view kDefault = "default";
+} // namespace gdef
 
 } // namespace zarpine
