@@ -631,7 +631,7 @@ int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {
     }
     const int fid = SectionText::NextId(any, highest, 1);
     note += "\r\n";
-    note += DatabaseTemplates::NewFile(fid, type, Markup::DefuseValue(name));
+    note += DatabaseTemplates::NewFile(fid, type, Markup::DefuseAttributeValue(name));
     mainData.notes.Replace(element, note);
     return fid;
 }

@@ -133,7 +133,7 @@ int Markup::ReplaceAttributeValue(std::string& element, std::string_view name, s
     const std::size_t closer = element.find(kValueCloser, found);
     if (closer == npos || closer < valueStart)
         return kNoCloser;
-    element.replace(valueStart, closer - valueStart, DefuseValue(value));
+    element.replace(valueStart, closer - valueStart, DefuseAttributeValue(value));
     return kOk;
 }
 
@@ -175,6 +175,14 @@ std::string Markup::DefuseValue(std::string_view text) {
             }
         }
     }
+    return out;
+}
+
+std::string Markup::DefuseAttributeValue(std::string_view text) {
+    std::string out = DefuseValue(text);
+    // The closer repeats ">|": any value ending in it joins the closer early.
+    if (out.size() >= 2 && out.compare(out.size() - 2, 2, ">|") == 0)
+        out.insert(out.size() - 1, 1, ' ');
     return out;
 }
 

@@ -57,6 +57,10 @@ public:
     // two passes over the five tokens. Cannot be undone. NUL characters,
     // which the file format cannot hold, are dropped.
     static std::string DefuseValue(std::string_view text);
+    // DefuseValue for an attribute, whose value the closer follows: a value
+    // ending in ">|" would run into the closer and be read back cut short at
+    // its first ">|>|>|>|>|", so that ending is broken too ("> |").
+    static std::string DefuseAttributeValue(std::string_view text);
 
     // Visits the elements of one kind in text order. Each span runs from the
     // "\r\n<name " that starts the element to the start of its end line.

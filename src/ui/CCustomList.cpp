@@ -66,6 +66,9 @@ void CCustomList::SortAgain() {
 void CCustomList::Sort() {
     if (!ownerCompare || sortColumn < 0)
         return;
+    // Rows taken out lose their selection; the user's choice stays through a sort.
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QTreeWidgetItem* current = currentItem();
     QList<QTreeWidgetItem*> rows;
     while (topLevelItemCount() > 0)
         rows << takeTopLevelItem(0);
@@ -74,6 +77,10 @@ void CCustomList::Sort() {
         return descending ? order > 0 : order < 0;
     });
     addTopLevelItems(rows);
+    if (current)
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* row : selected)
+        row->setSelected(true);
 }
 
 void CCustomList::drawRow(QPainter* painter, const QStyleOptionViewItem& option,

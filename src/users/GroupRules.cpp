@@ -25,7 +25,7 @@ bool GroupRules::IsBuiltIn(int gid) {
 }
 
 QString GroupRules::StoredName(const QString& typed) {
-    return QString::fromStdString(Markup::DefuseValue(typed.trimmed().toStdString()));
+    return QString::fromStdString(Markup::DefuseAttributeValue(typed.trimmed().toStdString()));
 }
 
 bool GroupRules::IsDefault(CNotesDatabase& db, int gid) {

@@ -99,6 +99,26 @@ TEST(Markup, DefuseBreaksEveryReservedToken) {
     }
 }
 
+TEST(Markup, AValueEndingLikeTheCloserIsReadBackWhole) {
+    struct Case {
+        const char* in;
+        const char* stored;
+    } cases[] = {
+        {"x>|", "x> |"}, {">|>|", ">|> |"}, {"y>|>|>|>|>|", "y> |>|>|>|> |"},
+        {"x>", "x>"},    {"x|", "x|"},      {">|>|>|>|>", ">|>|>|>|>"},
+    };
+    for (const Case& c : cases) {
+        std::string element =
+            "<user uid=|<|<|<|<|<2>|>|>|>|>| login=|<|<|<|<|<guest>|>|>|>|>| pass=|<|<|<|<|<>|>|>|>|>|>";
+        ASSERT_EQ(Markup::ReplaceAttributeValue(element, "login", c.in), Markup::kOk) << c.in;
+        std::string value;
+        ASSERT_EQ(Markup::ReadAttributeValue(element, "login", value), Markup::kOk) << c.in;
+        EXPECT_EQ(value, c.stored) << c.in;
+        ASSERT_EQ(Markup::ReadAttributeValue(element, "pass", value), Markup::kOk) << c.in;
+        EXPECT_EQ(value, "") << c.in;
+    }
+}
+
 TEST(Markup, ScanningVisitsElementsInOrder) {
     const auto spans = Markup::ScanElements(kSection, "note");
     ASSERT_EQ(spans.size(), 2u);

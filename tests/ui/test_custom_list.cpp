@@ -41,7 +41,10 @@ TEST(CustomList, RowsFindTheirRecordByPositionAfterSorting) {
     list.SortByColumn(2); // the first click sorts descending
     EXPECT_EQ(FirstColumn(list),
               (QStringList{QStringLiteral("Al"), QStringLiteral("bob"), QStringLiteral("cy")}));
-    list.SortByColumn(2); // and the next reverses
+    list.topLevelItem(0)->setSelected(true);
+    list.SortByColumn(2); // and the next reverses, the selection kept
+    ASSERT_EQ(list.selectedItems().size(), 1);
+    EXPECT_EQ(list.selectedItems().front()->text(1), QStringLiteral("Al"));
     EXPECT_EQ(FirstColumn(list),
               (QStringList{QStringLiteral("cy"), QStringLiteral("bob"), QStringLiteral("Al")}));
     for (int i = 0; i < list.topLevelItemCount(); ++i) {

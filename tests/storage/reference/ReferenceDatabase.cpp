@@ -351,7 +351,7 @@ int ReferenceDatabase::AttachFileToNote(int nid, int type, std::string_view name
     if (next < 1)
         next = 1;
     const int fid = static_cast<int>(next);
-    note += "\r\n" + DatabaseTemplates::NewFile(fid, type, Markup::DefuseValue(name));
+    note += "\r\n" + DatabaseTemplates::NewFile(fid, type, Markup::DefuseAttributeValue(name));
     notes.replace(start, end - start, note);
     return fid;
 }
