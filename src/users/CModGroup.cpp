@@ -12,16 +12,30 @@
 
 namespace zarpine {
 
+namespace {
+
+// A field the user cannot change looks like one: on the dialog's own background.
+void SetReadOnly(QLineEdit* edit, bool readOnly) {
+    edit->setReadOnly(readOnly);
+    if (!readOnly)
+        return;
+    QPalette look = edit->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    edit->setPalette(look);
+}
+
+} // namespace
+
 CModGroup::CModGroup(QWidget* parent, CNotesDatabase& database, const GroupRules::Opened& group)
     : QDialog(parent), db(database), opened(group), gidEdit(new QLineEdit(this)),
       nameEdit(new QLineEdit(this)), defaultBox(new QCheckBox(QStringLiteral("Set as Default"), this)) {
     setWindowTitle(QStringLiteral("Add/Modify notes group"));
     setObjectName(QString::number(kDialogId));
-    gidEdit->setReadOnly(true);
+    SetReadOnly(gidEdit, true);
     gidEdit->setText(opened.gid < 0 ? QStringLiteral("new") : QString::number(opened.gid));
     nameEdit->setText(opened.name);
     // The built-in groups keep their names: other copies of the program know them by these.
-    nameEdit->setReadOnly(GroupRules::IsBuiltIn(opened.gid));
+    SetReadOnly(nameEdit, GroupRules::IsBuiltIn(opened.gid));
     defaultBox->setChecked(opened.isDefault);
 
     auto* form = new QFormLayout;
