@@ -19,28 +19,38 @@ work='<group gid=|<|<|<|<|<3>|>|>|>|>| gName=|<|<|<|<|<work>|>|>|>|>| gDef=|<|<|
 edit_database \
   "/ gName=|<|<|<|<|<password note>/{n;n;s/\$/\\n$work\\r\\n[]]]]]>>>>>\\r\\n<\\/group>\\r/}" \
   "/^<note nid=|<|<|<|<|<2>/s/ gid=|<|<|<|<|<1>/ gid=|<|<|<|<|<3>/" \
+  "/^<note nid=|<|<|<|<|<1>/s/ xPos=|<|<|<|<|<[0-9]*>/ xPos=|<|<|<|<|<100>/" \
   "/^<note nid=|<|<|<|<|<2>/s/ xPos=|<|<|<|<|<[0-9]*>/ xPos=|<|<|<|<|<560>/"
 [ "$(database_text | grep -c 'gName=|<|<|<|<|<work>')" = 1 ] || fail "the group was not added"
 
 start_with_tray
-wait_until 10 has_notes 2 || fail "the notes did not come back"
-before=$(note_windows | sort)
+# The notes by their places (a tip or the dialog is a window of the program too).
+note_at() {
+  local w g
+  for w in $(note_windows); do
+    g=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    eval "$g"
+    if [ "$X" -ge $(($1 - 8)) ] && [ "$X" -le $(($1 + 8)) ] && [ "$WIDTH" -ge 100 ]; then echo "$w"; return 0; fi
+  done
+  return 1
+}
+first_shown() { note_at 100; }
+second_shown() { note_at 560; }
+second_hidden() { ! second_shown; }
+wait_until 10 first_shown && wait_until 10 second_shown || fail "the notes did not come back"
 
 dialog_open() { xdotool search --onlyvisible --name '^Manage Notes Groups$'; }
 dialog_closed() { ! dialog_open; }
 # "Notes Groups": five entries up from the bottom ("Check the latest version"
 # and "Address Book" are greyed and skipped).
 open_groups() { menu_until dialog_open Up Up Up Up Up Return || fail "no Manage Notes Groups dialog"; sleep 0.5; }
-# The note windows, without the dialog (a window of the program as large as a note).
-shown_notes() { comm -23 <(note_windows | sort) <(dialog_open 2>/dev/null | sort); }
-one_note() { [ "$(shown_notes | wc -l)" -eq 1 ]; }
-two_notes() { [ "$(shown_notes | wc -l)" -eq 2 ]; }
 
 # The list has the focus: End selects the last group ("work", the rows stand
 # by id); Tab walks through "Add", "Edit", "Delete", "Show" to "Hide Group".
 open_groups
 xdotool key --delay 150 End Tab Tab Tab Tab Tab space
-wait_until 5 one_note || fail "Hide Group left $(shown_notes | wc -l) notes shown"
+wait_until 5 second_hidden || fail "Hide Group left the note of the group shown"
+first_shown >/dev/null || fail "Hide Group hid the other note too"
 screenshot groups_hidden
 xdotool key Escape
 wait_until 5 dialog_closed || fail "the dialog stayed open"
@@ -48,18 +58,16 @@ note_line 2 | grep -q ' isHidden=|<|<|<|<|<1>' ||
   fail "the hidden note was not saved hidden"
 note_line 1 | grep -q ' isHidden=|<|<|<|<|<0>' ||
   fail "the other note was hidden too"
-shown=$(note_windows)
-hidden=$(comm -23 <(echo "$before") <(echo "$shown" | sort))
-[ -n "$hidden" ] || fail "no hidden note window"
 
 # The other note in front, then "Show Group" ("Show" is one before "Hide").
-xdotool windowactivate --sync "$shown" 2>/dev/null || true
+first=$(first_shown)
+xdotool windowactivate --sync "$first" 2>/dev/null || true
 open_groups
 xdotool key --delay 150 End Tab Tab Tab Tab space
-wait_until 5 two_notes || fail "Show Group did not show the note"
+wait_until 5 second_shown || fail "Show Group did not show the note"
 sleep 0.5
 screenshot groups_shown
-[ "$(stack_index "$hidden")" -gt "$(stack_index "$shown")" ] || fail "the shown note is not above the other"
+[ "$(stack_index "$(second_shown)")" -gt "$(stack_index "$first")" ] || fail "the shown note is not above the other"
 
 # "Edit Group" (two before "Show") opens the group in the Add/Modify dialog.
 modify_open() { xdotool search --onlyvisible --name '^Add/Modify notes group$'; }
@@ -74,7 +82,7 @@ wait_until 5 dialog_closed || fail "the dialog stayed open"
 
 # The first note's "Change note group" (title menu, Settings): down to "work", Save.
 change_open() { xdotool search --onlyvisible --name '^Change Note Group$'; }
-xdotool mousemove --window "$shown" 60 10 click 3
+xdotool mousemove --window "$first" 60 10 click 3
 sleep 1
 xdotool key --delay 150 Down Down Down Right Down Down Down Return
 wait_until 5 change_open || fail "no Change Note Group dialog"
