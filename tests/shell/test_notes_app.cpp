@@ -8,6 +8,7 @@
 #include "storage/CNotesDatabase.h"
 #include "ui/WidgetPresenter.h"
 
+#include "support/FirstRunAnswer.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ TEST(NotesApp, SecondStartOpensTheFirstCopysTrayMenuSilently) {
     CNotesDatabase db;
     CNotesApp first(registry, db);
     first.SetReceiving(false);
+    test::AnsweredFirstRun setup;
     ASSERT_EQ(first.Initialize(), CNotesApp::Init::Run);
     CNotesApp second(registry, db);
     EXPECT_EQ(second.Initialize(), CNotesApp::Init::End);
@@ -90,6 +92,7 @@ TEST(NotesApp, SessionEndDuringAStartUpQuestionEndsWithoutTouchingTheDatabase) {
         CNotesDatabase db;
         CNotesApp app(registry, db);
         app.SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(app.Initialize(), CNotesApp::Init::Run);
         path = app.TrayWindow()->Folder().notesDbPath;
         folder = app.TrayWindow()->Folder().dataFolder;
