@@ -178,7 +178,7 @@ bool CTrayWnd::FirstRun() {
     // A program that is ending sets nothing up; the next start asks again.
     if (NestedLoops::Ending())
         return false;
-    CFirstRun dialog(this, db, registry, [this] { HelpFile::Open(this); });
+    CFirstRun dialog(this, db, registry, [this] { OnCommand(tray::kHelp); });
     if (DialogRunner::Current().Exec(dialog) != QDialog::Accepted || NestedLoops::Ending())
         return false;
     db.SetProperty(attr::prop::kIsFirstRun, 0);

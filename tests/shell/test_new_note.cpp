@@ -10,7 +10,9 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/NestedLoops.h"
 #include "platform/PictureIds.h"
+#include "platform/RecordingShellOpen.h"
 #include "platform/ScriptedMessages.h"
+#include "platform/Services.h"
 #include "shell/CTrayMenu.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
@@ -302,6 +304,27 @@ TEST_F(FirstStartTest, CancelEndsQuietlyAndTheNextStartAsksAgain) {
     // The tray works at the level chosen: a new note wants the administrator.
     tray.CreateNewNote(1);
     EXPECT_EQ(dialogs.runs, 3);
+}
+
+TEST_F(FirstStartTest, HelpOpensTheManualWhileTheSetUpWaits) {
+    RecordingShellOpen shell;
+    IShellOpen* previous = Services::SetShellOpen(&shell);
+    bool stillOpen = false;
+    dialogs.script.push_back([&](QDialog& dialog) {
+        auto& setup = dynamic_cast<CFirstRun&>(dialog);
+        setup.HelpButton()->click();
+        stillOpen = setup.result() == QDialog::Rejected;
+        return test::FirstRunAnswer()(dialog);
+    });
+    CNotesDatabase db;
+    CTrayWnd tray(registry, db);
+    tray.SetReceiving(false);
+    EXPECT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
+    Services::SetShellOpen(previous);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_TRUE(shell.opened[0].endsWith(QStringLiteral("/zarpine.html")));
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
 
 TEST_F(FirstStartTest, IsNotAskedWhenTheProgramIsEndingAndNotAgainOnceAnswered) {
