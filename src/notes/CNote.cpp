@@ -236,7 +236,6 @@ void CNote::InitFromRecord() {
 
     ownerUid = db.GetNoteAttributeInt(nid, attr::note::kUid);
     groupGid = db.GetNoteAttributeInt(nid, attr::note::kGid);
-    lockLevel = db.GetPropertyInt(attr::prop::kSecurity);
     titleBar->SetIds(nid, ownerUid, groupGid);
     titleBar->SetColors(db.GetNoteAttributeUnsigned(nid, attr::note::kTitleFontColor),
                         db.GetNoteAttributeUnsigned(nid, attr::note::kTitleBackColor));
@@ -287,14 +286,7 @@ void CNote::InitFromRecord() {
     ApplyTransparency();
     titleBar->SetPriorityPicture(priority);
 
-    if (isPassNote && lockLevel == 0)
-        lockLevel = 1;
-    if (lockLevel == 0 || (lockLevel == 1 && ownerUid == 2))
-        titleBar->padlockButton->hide();
-    else if (lockLevel == 1)
-        titleBar->pencilButton->hide();
-    else
-        titleBar->pencilButton->hide();
+    SetLockLevel(db.GetPropertyInt(attr::prop::kSecurity));
 
     attached = db.IsNoteAttached(nid);
     // Reading aloud has no voice yet: the button is there but does nothing.
@@ -304,6 +296,15 @@ void CNote::InitFromRecord() {
     titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kIsReminder) != 0);
     RefreshInfoTip();
     hoverTimer = startTimer(kHoverInterval);
+}
+
+void CNote::SetLockLevel(int securityLevel) {
+    lockLevel = isPassNote && securityLevel == security::Low ? security::Normal : securityLevel;
+    // The pencil where nobody has to identify to unlock, the padlock where somebody must.
+    const bool pencil =
+        lockLevel == security::Low || (lockLevel == security::Normal && ownerUid == builtin::kGuestUid);
+    titleBar->padlockButton->setVisible(!pencil);
+    titleBar->pencilButton->setVisible(pencil);
 }
 
 void CNote::ApplyBorderStyle() {

@@ -56,6 +56,10 @@ public:
     void LayoutChildren();
     void ApplyTransparency();
     void RefreshInfoTip();
+    // The lock level for a security level (a password note asks for its owner
+    // even at Low) and the lock button that goes with it.
+    void SetLockLevel(int securityLevel);
+    int LockLevel() const { return lockLevel; }
     // Timer 1: a translucent note turns opaque under the mouse and back when it leaves.
     void HoverCheck();
 

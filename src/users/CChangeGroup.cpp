@@ -3,6 +3,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "users/NoteGroupList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace zarpine {
@@ -21,28 +21,16 @@ CChangeGroup::CChangeGroup(QWidget* parent, CNotesDatabase& db, int gid)
     setWindowTitle(QStringLiteral("Change Note Group"));
     setObjectName(QString::number(kDialogId));
 
-    std::vector<std::pair<QString, int>> names;
-    QString current = QStringLiteral("main");
-    for (const int id : db.ListGroups()) {
-        const QString name = QString::fromStdString(db.GetGroupAttribute(id, attr::group::kGName));
-        if (id == gid)
-            current = name;
-        if (id != builtin::kPasswordNoteGid)
-            names.emplace_back(name, id);
-    }
+    const std::vector<int> ids = db.ListGroups();
+    const bool known = std::find(ids.begin(), ids.end(), gid) != ids.end();
     const bool passwordNote = gid == builtin::kPasswordNoteGid;
     if (passwordNote) {
-        names = {{current, gid}};
+        // Shown, not offered: a password note stays where it is.
+        groupList->addItem(QString::fromStdString(db.GetGroupAttribute(gid, attr::group::kGName)), gid);
     } else {
-        std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-            const int order = a.first.compare(b.first, Qt::CaseInsensitive);
-            return order != 0 ? order < 0 : a.first.compare(b.first, Qt::CaseSensitive) < 0;
-        });
+        // A note whose group is gone is taken for one of "main".
+        NoteGroupList::Fill(*groupList, db, known ? gid : builtin::kMainGid);
     }
-    for (const auto& [name, id] : names)
-        groupList->addItem(name, id);
-    groupList->setCurrentIndex(
-        std::max(0, groupList->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive)));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Current group"), groupList);

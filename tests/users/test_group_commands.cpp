@@ -18,6 +18,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "support/FirstRunAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/CCustomList.h"
@@ -42,7 +43,10 @@ protected:
                              temp.File(QStringLiteral("s.dat")));
         tray = std::make_unique<CTrayWnd>(registry, db);
         tray->SetReceiving(false);
-        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
+        {
+            test::AnsweredFirstRun setup;
+            ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
+        }
         tray->CreateNewNote(1);
         tray->CreateNewNote(1);
         ASSERT_EQ(tray->NoteThreads().size(), 2u);
