@@ -287,12 +287,7 @@ void CNote::InitFromRecord() {
 
     if (isPassNote && lockLevel == 0)
         lockLevel = 1;
-    if (lockLevel == 0 || (lockLevel == 1 && ownerUid == 2))
-        titleBar->padlockButton->hide();
-    else if (lockLevel == 1)
-        titleBar->pencilButton->hide();
-    else
-        titleBar->pencilButton->hide();
+    ApplyLockButtons();
 
     attached = db.IsNoteAttached(nid);
     // Reading aloud has no voice yet: the button is there but does nothing.
@@ -302,6 +297,20 @@ void CNote::InitFromRecord() {
     titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kIsReminder) != 0);
     RefreshInfoTip();
     hoverTimer = startTimer(kHoverInterval);
+}
+
+void CNote::ApplyLockButtons() {
+    // The guest's notes open without identification at Normal.
+    const bool padlock = !(lockLevel == 0 || (lockLevel == 1 && ownerUid == builtin::kGuestUid));
+    titleBar->padlockButton->setVisible(padlock);
+    titleBar->pencilButton->setVisible(!padlock);
+}
+
+void CNote::SetOwner(int uid) {
+    ownerUid = uid;
+    db.SetNoteAttribute(nid, attr::note::kUid, uid);
+    titleBar->SetIds(nid, ownerUid, groupGid);
+    ApplyLockButtons();
 }
 
 void CNote::ApplyBorderStyle() {

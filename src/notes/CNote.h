@@ -56,6 +56,8 @@ public:
     void LayoutChildren();
     void ApplyTransparency();
     void RefreshInfoTip();
+    // The note changes hands (its owner's account went): record, title bar and lock buttons.
+    void SetOwner(int uid);
     // Timer 1: a translucent note turns opaque under the mouse and back when it leaves.
     void HoverCheck();
 
@@ -81,6 +83,7 @@ public:
     CNoteMenu::State MenuState() const override;
 
     int Nid() const { return nid; }
+    int OwnerUid() const { return ownerUid; }
     int Priority() const { return priority; }
     bool Attached() const { return attached; }
     bool BodyShown() const { return isBody; }
@@ -141,6 +144,8 @@ private:
     void Command(unsigned id, std::function<void()> action, bool finishTitleEdit = true);
     void ApplyTrackLimits();
     void ApplyBorderStyle();
+    // Which of the padlock and the pencil shows, by the lock level and the owner.
+    void ApplyLockButtons();
     void OnDeactivated();
     void SetOpaque(bool opaque);
     QRect DesktopArea() const;
