@@ -7,6 +7,7 @@
 #include "storage/RecordValues.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +42,9 @@ CModUser::CModUser(QWidget* parent, CNotesDatabase& database, int uid)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxNotesEdit));
     maxNotesEdit->setMaxLength(kMaxNotesDigits);
     maxNotesEdit->setText(openedMaxNotes);
+    // The validator keeps editingFinished from firing on a pasted "-5": the focus is watched too.
     connect(maxNotesEdit, &QLineEdit::editingFinished, this, &CModUser::BoundMaxNotesField);
+    maxNotesEdit->installEventFilter(this);
 
     const role::Value role = isNew ? role::User : builtin::RoleOf(uid);
     loginEdit->setReadOnly(role != role::User);
@@ -92,6 +95,12 @@ void CModUser::BoundMaxNotesField() {
     const QString bounded = QString::number(MaxNotes());
     if (maxNotesEdit->text() != bounded)
         maxNotesEdit->setText(bounded);
+}
+
+bool CModUser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == maxNotesEdit && event->type() == QEvent::FocusOut)
+        BoundMaxNotesField();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CModUser::Refuse(const QString& title, const QString& text) {

@@ -41,6 +41,10 @@ public:
     // Cancel, Escape and the close box ask before typed changes are lost.
     void reject() override;
 
+protected:
+    // Leaving "Max notes" bounds it, whatever the field holds.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnOk();
     void BoundMaxNotesField();
