@@ -120,6 +120,8 @@ CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IReg
     QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
+    // Not the list: focused, it would show its first row as if chosen.
+    ok->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &CAdministrative::OnOk);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;

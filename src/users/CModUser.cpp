@@ -52,6 +52,15 @@ CModUser::CModUser(QWidget* parent, CNotesDatabase& database, int uid)
     passwordEdit->setReadOnly(role == role::Guest);
     confirmEdit->setReadOnly(role == role::Guest);
 
+    // A field that cannot be edited looks so: the face colour behind its text.
+    for (QLineEdit* edit : {uidEdit, loginEdit, passwordEdit, confirmEdit}) {
+        if (!edit->isReadOnly())
+            continue;
+        QPalette face = edit->palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Window));
+        edit->setPalette(face);
+    }
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("UID"), uidEdit);
     form->addRow(QStringLiteral("Login"), loginEdit);
