@@ -2,11 +2,10 @@
 
 #include "platform/PictureIds.h"
 #include "resources/Resources.h"
+#include "ui/YesNoButtons.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zarpine {
@@ -28,19 +27,10 @@ CDelUser::CDelUser(QWidget* parent, const QString& login) : QDialog(parent) {
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(loginLabel);
 
-    auto* buttons = new QDialogButtonBox(this);
-    yes = buttons->addButton(QStringLiteral("Yes"), QDialogButtonBox::YesRole);
-    no = buttons->addButton(QStringLiteral("No"), QDialogButtonBox::NoRole);
-    yes->setObjectName(QString::number(kIdYes));
-    no->setObjectName(QString::number(kIdNo));
-    yes->setAutoDefault(false);
-    no->setDefault(true);
-    no->setFocus();
-    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addWidget(buttons);
+    const YesNoButtons answers(*this);
+    yes = answers.yes;
+    no = answers.no;
+    answers.PlaceBelow(*frame);
 }
 
 } // namespace zarpine

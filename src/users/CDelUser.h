@@ -12,8 +12,6 @@ class CDelUser : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 108;
-    static constexpr int kIdYes = 1;
-    static constexpr int kIdNo = 2;
 
     CDelUser(QWidget* parent, const QString& login);
 

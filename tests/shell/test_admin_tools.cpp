@@ -105,6 +105,32 @@ protected:
         });
     }
 
+    // In the dialog the user is deleted, his notes with him or not.
+    void DeleteUser(const QString& login, bool deleteNotes) {
+        InAdministrativeTools(login, [this, deleteNotes](UserManagement& users) {
+            dialogs.script.push_front([](QDialog& dialog) {
+                dynamic_cast<CDelUser&>(dialog).YesButton()->click();
+                return dialog.result();
+            });
+            boxes.AddAnswer(deleteNotes);
+            users.DeleteButton()->click();
+        });
+    }
+
+    // In the dialog a user is added with the login (no user selected), or the
+    // selected one is given it.
+    void EnterLogin(const QString& selected, const QString& login) {
+        InAdministrativeTools(selected, [this, selected, login](UserManagement& users) {
+            dialogs.script.push_front([login](QDialog& dialog) {
+                auto& mod = dynamic_cast<CModUser&>(dialog);
+                mod.LoginEdit()->setText(login);
+                mod.OkButton()->click();
+                return mod.result();
+            });
+            (selected.isEmpty() ? users.AddButton() : users.ModifyButton())->click();
+        });
+    }
+
     CNote* OpenNote(int nid) const {
         CThread* thread = tray->FindNoteThread(nid);
         return thread ? thread->Note() : nullptr;
@@ -156,15 +182,7 @@ TEST_F(AdminToolsTest, AtNormalTheAdministratorMustIdentifyFirst) {
 }
 
 TEST_F(AdminToolsTest, TheDatabaseIsSavedWhenTheDialogCloses) {
-    InAdministrativeTools(QString(), [this](UserManagement& users) {
-        dialogs.script.push_front([](QDialog& dialog) {
-            auto& mod = dynamic_cast<CModUser&>(dialog);
-            mod.LoginEdit()->setText(QStringLiteral("dave"));
-            mod.OkButton()->click();
-            return mod.result();
-        });
-        users.AddButton()->click();
-    });
+    EnterLogin(QString(), QStringLiteral("dave"));
     tray->OnCommand(tray::kAdministrativeTools);
     EXPECT_EQ(administrativeRuns, 1);
     EXPECT_GT(Reload()->GetUserID("dave"), bob);
@@ -180,14 +198,7 @@ TEST_F(AdminToolsTest, ADeletedUsersNotesGoOrPassToTheGuest) {
         const int inBin = Note(owner, true);
         const int guests = Note(builtin::kGuestUid);
         watched = {OpenNote(open)};
-        InAdministrativeTools(QStringLiteral("zed"), [this, deleteNotes](UserManagement& users) {
-            dialogs.script.push_front([](QDialog& dialog) {
-                dynamic_cast<CDelUser&>(dialog).YesButton()->click();
-                return dialog.result();
-            });
-            boxes.AddAnswer(deleteNotes);
-            users.DeleteButton()->click();
-        });
+        DeleteUser(QStringLiteral("zed"), deleteNotes);
         tray->OnCommand(tray::kAdministrativeTools);
         EXPECT_EQ(db.GetUserID("zed"), -1);
         const auto saved = Reload();
@@ -222,14 +233,7 @@ TEST_F(AdminToolsTest, AHandedOverNoteOpensLikeTheGuestsNotes) {
     EXPECT_TRUE(title.padlockButton->isVisibleTo(&title));
     EXPECT_FALSE(title.pencilButton->isVisibleTo(&title));
     AnswerAdmin(QStringLiteral("adm1n"));
-    InAdministrativeTools(QStringLiteral("bob"), [this](UserManagement& users) {
-        dialogs.script.push_front([](QDialog& dialog) {
-            dynamic_cast<CDelUser&>(dialog).YesButton()->click();
-            return dialog.result();
-        });
-        boxes.AddAnswer(false);
-        users.DeleteButton()->click();
-    });
+    DeleteUser(QStringLiteral("bob"), false);
     tray->OnCommand(tray::kAdministrativeTools);
     ASSERT_EQ(OpenNote(nid)->TitleBar(), &title);
     EXPECT_FALSE(title.padlockButton->isVisibleTo(&title));
@@ -240,15 +244,7 @@ TEST_F(AdminToolsTest, AModifiedUsersNotesShowHisNewLogin) {
     const int nid = Note(bob);
     const int other = Note(builtin::kGuestUid);
     EXPECT_TRUE(OpenNote(nid)->TitleBar()->InfoTip().startsWith(QStringLiteral("user: bob\n")));
-    InAdministrativeTools(QStringLiteral("bob"), [this](UserManagement& users) {
-        dialogs.script.push_front([](QDialog& dialog) {
-            auto& mod = dynamic_cast<CModUser&>(dialog);
-            mod.LoginEdit()->setText(QStringLiteral("robert"));
-            mod.OkButton()->click();
-            return mod.result();
-        });
-        users.ModifyButton()->click();
-    });
+    EnterLogin(QStringLiteral("bob"), QStringLiteral("robert"));
     tray->OnCommand(tray::kAdministrativeTools);
     EXPECT_TRUE(OpenNote(nid)->TitleBar()->InfoTip().startsWith(QStringLiteral("user: robert\n")));
     EXPECT_TRUE(OpenNote(other)->TitleBar()->InfoTip().startsWith(QStringLiteral("user: guest\n")));
