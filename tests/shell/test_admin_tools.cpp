@@ -199,7 +199,10 @@ TEST_F(AdminToolsTest, ADeletedUsersNotesGoOrPassToTheGuest) {
         const int guests = Note(builtin::kGuestUid);
         watched = {OpenNote(open)};
         DeleteUser(QStringLiteral("zed"), deleteNotes);
+        boxes.Clear();
         tray->OnCommand(tray::kAdministrativeTools);
+        // The question about his notes, and nothing else: no note missed its record.
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Do you want to delete user's('zed') notes?")});
         EXPECT_EQ(db.GetUserID("zed"), -1);
         const auto saved = Reload();
         EXPECT_EQ(saved->GetUserID("zed"), -1);
