@@ -114,7 +114,7 @@ void UserManagement::FitColumns() {
     for (int c = 0; c < kColumns; ++c) {
         // As wide as the caption and the widest cell, never narrower than planned.
         list->resizeColumnToContents(c);
-        const int width = std::max(kColumnWidths[c], list->columnWidth(c));
+        const int width = std::clamp(list->columnWidth(c), kColumnWidths[c], kWidestColumn);
         list->setColumnWidth(c, width);
         total += width;
     }

@@ -275,6 +275,10 @@ TEST_F(UserManagementTest, TheListShowsEveryUserWithHisNotes) {
         EXPECT_GE(list.columnWidth(c), UserManagement::kColumnWidths[c]);
         EXPECT_GE(list.columnWidth(c), list.header()->sectionSizeHint(c));
     }
+    // A login too long for any screen is cut, not the dialog stretched.
+    db.SetUserAttribute(carol, attr::user::kLogin, std::string(400, 'c'));
+    group->LoadUsers();
+    EXPECT_EQ(list.columnWidth(UserManagement::kLogin), UserManagement::kWidestColumn);
     EXPECT_TRUE(list.headerItem()->toolTip(3).contains(QStringLiteral("Number of existing notes")));
     EXPECT_TRUE(list.headerItem()->toolTip(0).contains(QStringLiteral("User number")));
 
