@@ -234,7 +234,6 @@ void CNote::InitFromRecord() {
 
     ownerUid = db.GetNoteAttributeInt(nid, attr::note::kUid);
     groupGid = db.GetNoteAttributeInt(nid, attr::note::kGid);
-    lockLevel = db.GetPropertyInt(attr::prop::kSecurity);
     titleBar->SetIds(nid, ownerUid, groupGid);
     titleBar->SetColors(db.GetNoteAttributeUnsigned(nid, attr::note::kTitleFontColor),
                         db.GetNoteAttributeUnsigned(nid, attr::note::kTitleBackColor));
@@ -285,9 +284,7 @@ void CNote::InitFromRecord() {
     ApplyTransparency();
     titleBar->SetPriorityPicture(priority);
 
-    if (isPassNote && lockLevel == 0)
-        lockLevel = 1;
-    ApplyLockButtons();
+    SetLockLevel(db.GetPropertyInt(attr::prop::kSecurity));
 
     attached = db.IsNoteAttached(nid);
     // Reading aloud has no voice yet: the button is there but does nothing.
@@ -299,18 +296,21 @@ void CNote::InitFromRecord() {
     hoverTimer = startTimer(kHoverInterval);
 }
 
-void CNote::ApplyLockButtons() {
-    // The guest's notes open without identification at Normal.
-    const bool padlock = !(lockLevel == 0 || (lockLevel == 1 && ownerUid == builtin::kGuestUid));
-    titleBar->padlockButton->setVisible(padlock);
-    titleBar->pencilButton->setVisible(!padlock);
+void CNote::SetLockLevel(int securityLevel) {
+    lockLevel = isPassNote && securityLevel == security::Low ? security::Normal : securityLevel;
+    // The pencil where nobody has to identify to unlock, the padlock where somebody must.
+    const bool pencil =
+        lockLevel == security::Low || (lockLevel == security::Normal && ownerUid == builtin::kGuestUid);
+    titleBar->padlockButton->setVisible(!pencil);
+    titleBar->pencilButton->setVisible(pencil);
 }
 
 void CNote::SetOwner(int uid) {
     ownerUid = uid;
     db.SetNoteAttribute(nid, attr::note::kUid, uid);
     titleBar->SetIds(nid, ownerUid, groupGid);
-    ApplyLockButtons();
+    // The lock button follows the owner: the guest's notes need nobody at Normal.
+    SetLockLevel(db.GetPropertyInt(attr::prop::kSecurity));
 }
 
 void CNote::ApplyBorderStyle() {

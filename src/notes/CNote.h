@@ -56,6 +56,10 @@ public:
     void LayoutChildren();
     void ApplyTransparency();
     void RefreshInfoTip();
+    // The lock level for a security level (a password note asks for its owner
+    // even at Low) and the lock button that goes with it.
+    void SetLockLevel(int securityLevel);
+    int LockLevel() const { return lockLevel; }
     // The note changes hands (its owner's account went): record, title bar and lock buttons.
     void SetOwner(int uid);
     // Timer 1: a translucent note turns opaque under the mouse and back when it leaves.
@@ -144,8 +148,6 @@ private:
     void Command(unsigned id, std::function<void()> action, bool finishTitleEdit = true);
     void ApplyTrackLimits();
     void ApplyBorderStyle();
-    // Which of the padlock and the pencil shows, by the lock level and the owner.
-    void ApplyLockButtons();
     void OnDeactivated();
     void SetOpaque(bool opaque);
     QRect DesktopArea() const;

@@ -30,11 +30,14 @@
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
 #include "users/CAdministrative.h"
+#include "users/CFirstRun.h"
+#include "users/CNewNote.h"
 #include "users/Identification.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimerEvent>
 
@@ -117,6 +120,10 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         RefreshTrayIcon();
         return LResult{0};
     });
+    Map(kSecurityChanged, [this](WParam, LParam) {
+        ApplySecurityLevel();
+        return LResult{0};
+    });
     CNote::SetSendHook([this](CNote& note) {
         CSend dialog(&note, db, note.Nid(), note.Body()->toPlainText());
         ModalLoop::Exec(dialog);
@@ -149,12 +156,13 @@ int CTrayWnd::StartUp() {
         return kStartFailed;
     if (!folder.WriteVersionFile())
         return kStartFailed;
-    // The first-run dialog joins here with the users and security levels.
+    if (db.GetPropertyInt(attr::prop::kIsFirstRun) == 1 && !FirstRun())
+        return kStartQuiet;
 
     timerTitles = startTimer(1800);
     timerTrayIcon = startTimer(60000);
     RestartAutoSave();
-    securityLevel = db.GetPropertyInt(attr::prop::kSecurity);
+    ApplySecurityLevel();
 
     trayIcon.Show(this);
 
@@ -174,6 +182,24 @@ int CTrayWnd::StartUp() {
     RefreshTrayIcon();
     ready = true;
     return kStartRun;
+}
+
+bool CTrayWnd::FirstRun() {
+    // A program that is ending sets nothing up; the next start asks again.
+    if (NestedLoops::Ending())
+        return false;
+    CFirstRun dialog(this, db, registry, [this] { OnCommand(tray::kHelp); });
+    if (DialogRunner::Current().Exec(dialog) != QDialog::Accepted || NestedLoops::Ending())
+        return false;
+    db.SetProperty(attr::prop::kIsFirstRun, 0);
+    db.SaveNotesDatabase();
+    return true;
+}
+
+void CTrayWnd::ApplySecurityLevel() {
+    securityLevel = db.GetPropertyInt(attr::prop::kSecurity);
+    for (const auto& thread : notes->noteThreads())
+        thread->Note()->SetLockLevel(securityLevel);
 }
 
 void CTrayWnd::RestartAutoSave() {
@@ -283,6 +309,9 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kNewNote:
         CreateNewNote(1);
         break;
+    case tray::kNewNoteInGroup:
+        CreateNewNote(2);
+        break;
     case tray::kSaveAll:
         allNotes->SaveAll();
         break;
@@ -326,22 +355,32 @@ void CTrayWnd::AdministrativeTools() {
 
 void CTrayWnd::CreateNewNote(int kind) {
     modalBusy = true;
+    const auto notBusy = qScopeGuard([this] { modalBusy = false; });
     int owner = builtin::kGuestUid;
     int group = db.GetDefaultGroup();
     if (securityLevel != security::Low || kind != 1) {
-        // Identification comes with the users and security levels.
-        Warn(QStringLiteral("Warning"), QStringLiteral("User identification failed."));
-        modalBusy = false;
-        return;
+        const bool high = securityLevel >= security::High;
+        const int expected = high ? builtin::kAdminUid : builtin::kGuestUid;
+        CNewNote dialog(this, db, QString::fromStdString(db.GetUserAttribute(expected, attr::user::kLogin)),
+                        securityLevel == security::Low);
+        const bool answered = DialogRunner::Current().Exec(dialog) == QDialog::Accepted;
+        // The program began to end meanwhile: nothing is made.
+        if (exiting || NestedLoops::Ending() || !answered)
+            return;
+        const int uid = dialog.UserId();
+        if (uid == -1 || (high && uid != builtin::kAdminUid)) {
+            Warn(QStringLiteral("Warning"), Identification::kUserFailed);
+            return;
+        }
+        owner = uid;
+        group = dialog.GroupId();
     }
     if (db.CountUserNotes(owner) >= db.GetUserAttributeInt(owner, attr::user::kMaxNotes)) {
         Warn(QStringLiteral("Attention"),
              QStringLiteral("You can't make more notes.\nMax number of notes id limited.'"));
-        modalBusy = false;
         return;
     }
     notes->CreateNote(owner, group);
-    modalBusy = false;
 }
 
 void CTrayWnd::RefreshTrayIcon() {

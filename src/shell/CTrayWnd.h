@@ -102,6 +102,10 @@ private:
     void FinishExit();
     void RefreshWindowTitles();
     void RestartAutoSave();
+    // The set-up of a new installation; false when it was cancelled or the program is ending.
+    bool FirstRun();
+    // The security level as stored, and every running note's lock level from it.
+    void ApplySecurityLevel();
 
     IRegistry& registry;
     DataFolder folder;

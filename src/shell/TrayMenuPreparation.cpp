@@ -37,8 +37,8 @@ void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry,
     }
     // Entries whose features have not arrived yet stay visible but disabled.
     for (int id :
-         {tray::kDefaultSettings, tray::kNewNoteInGroup, tray::kSearch, tray::kRecycleBin, tray::kDeleteNotes,
-          tray::kImport, tray::kExport, tray::kNotesGroups, tray::kAddressBook, tray::kCheckVersion}) {
+         {tray::kDefaultSettings, tray::kSearch, tray::kRecycleBin, tray::kDeleteNotes, tray::kImport,
+          tray::kExport, tray::kNotesGroups, tray::kAddressBook, tray::kCheckVersion}) {
         if (QAction* action = menu.Action(id))
             action->setEnabled(false);
     }

@@ -8,7 +8,8 @@ new_note 1 || fail "no note after a double click"
 end_program
 
 # The note: High and over the whole middle of the screen. Normal security:
-# a double click on the tray then ends in "User identification failed.".
+# a double click on the tray asks who makes the note, and a wrong password
+# ends in "User identification failed.".
 edit_database "$(value priority 2)" "$(value xPos 40)" "$(value yPos 40)" \
   "$(value width 940)" "$(value height 640)" "$(value security 1)"
 start_with_tray
@@ -18,7 +19,14 @@ states() { xprop -id "$1" _NET_WM_STATE; }
 wait_until 5 bash -c "xprop -id $note _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
   fail "the High note is not above: $(states "$note")"
 
-xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+double_click_until identification_window || fail "no identification dialog"
+dialog=$(identification_window)
+di=$(stack_index "$dialog"); in=$(stack_index "$note")
+[ "$di" -gt "$in" ] || fail "the identification dialog ($di) is stacked under the High note ($in)"
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool type --delay 30 "not the password"
+xdotool key Return
 wait_until 10 xdotool search --onlyvisible --name '^Warning$' || fail "no box"
 box=$(xdotool search --onlyvisible --name '^Warning$' | head -n1)
 sleep 1

@@ -62,11 +62,59 @@ count_notes() { note_windows | wc -l; }
 # For wait_until, which must count again at every try.
 has_notes() { [ "$(count_notes)" -ge "$1" ]; }
 
-# Starts the program in the background (pid in $pid) and waits until it runs.
+# The administrator's password the first start is given.
+ADMIN_PASSWORD=${ADMIN_PASSWORD:-e2e admin pass}
+
+# The window of the first start's set-up, and a box over it.
+setup_window() { xdotool search --onlyvisible --name '^Zarpine Setup$' 2>/dev/null | head -n1 | grep .; }
+warning_box() { xdotool search --onlyvisible --name '^Warning$' 2>/dev/null | head -n1 | grep .; }
+
+# answer_first_run [LEVEL]: answers the first start's set-up with a security
+# level (0 low, the one preselected; 1 normal; 2 high) and $ADMIN_PASSWORD
+# twice; the screenshot named by $SETUP_SHOT shows the dialog first. Keys sent
+# while a loaded machine is still showing the dialog are lost, so it tries
+# again, from empty fields, after closing the box a half-typed try brings.
+answer_first_run() {
+  local level=${1:-0} w attempt keys=()
+  for attempt in 1 2 3; do
+    wait_until 20 setup_window || return 1
+    w=$(setup_window)
+    [ "$attempt" = 1 ] && [ -n "${SETUP_SHOT:-}" ] && screenshot "$SETUP_SHOT"
+    xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+    sleep 0.5
+    # The password field has the focus; the level list is the field before it.
+    keys=()
+    if [ "$level" -gt 0 ]; then
+      keys=(shift+Tab Home)
+      for _ in $(seq "$level"); do keys+=(Down); done
+      keys+=(Tab)
+    fi
+    [ ${#keys[@]} -eq 0 ] || xdotool key --delay 100 "${keys[@]}"
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$ADMIN_PASSWORD"
+    xdotool key --delay 100 Tab ctrl+a
+    xdotool type --delay 30 "$ADMIN_PASSWORD"
+    xdotool key Return
+    wait_until 10 bash -c '! xdotool search --onlyvisible --name "^Zarpine Setup\$"' && return 0
+    if warning_box >/dev/null; then
+      xdotool windowactivate --sync "$(warning_box)" key Return
+      sleep 0.5
+    fi
+  done
+  return 1
+}
+
+# Starts the program in the background (pid in $pid) and waits until it runs;
+# a first start (no notes database yet) is set up at Low on the way.
 start() {
+  local first=0
+  [ -f "$DATA/sticker.dat" ] || first=1
   "$ZARPINE" >>"$LOG" 2>&1 &
   pid=$!
   wait_until 20 test -f "$DATA/version.dat" || fail "the program did not start"
+  if [ "$first" = 1 ]; then
+    answer_first_run "${START_LEVEL:-0}" || fail "the first start's set-up could not be answered"
+  fi
   sleep 1
   kill -0 "$pid" 2>/dev/null || fail "the program ended at start"
 }
@@ -97,16 +145,21 @@ tray_icon_center() {
   return 1
 }
 
-# A double click on the tray icon ($tx $ty) until a new note shows; clicks
-# before the program is ready are ignored, so a slow start needs another try.
-new_note() {
-  local want=$1
+# double_click_until CHECK...: a double click on the tray icon ($tx $ty)
+# until CHECK holds; clicks before the program is ready are ignored, so a
+# slow start needs another try.
+double_click_until() {
   for _ in 1 2 3 4 5; do
     xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-    wait_until 6 has_notes "$want" && return 0
+    wait_until 6 "$@" && return 0
   done
   return 1
 }
+# new_note COUNT: double clicks until COUNT notes show.
+new_note() { double_click_until has_notes "$1"; }
+
+# The dialog that asks who makes a new note (above Low).
+identification_window() { xdotool search --onlyvisible --name '^User identification$' 2>/dev/null | head -n1 | grep .; }
 
 # tray_menu [KEY...]: opens the tray menu at the tray icon ($tx $ty) and
 # walks it with the keyboard.

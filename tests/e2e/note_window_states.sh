@@ -36,6 +36,7 @@ trap stop_all EXIT
 "$ZARPINE" >>"$LOG" 2>&1 &
 pid=$!
 wait_until 20 test -f "$data/version.dat" || fail "the program did not start"
+answer_first_run || fail "the first start's set-up could not be answered"
 wait_until 10 tray_icon_center || fail "no tray icon"
 read -r tx ty < <(tray_icon_center)
 

@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 first=$!
 wait_until 20 test -f "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || { cat "$E2E_WORK/first.log"; fail "the first copy did not start"; }
 grep -qx '###9.3###1###' "$XDG_DATA_HOME/Kestrane/Zrp/version.dat" || fail "wrong version line"
+answer_first_run || fail "the first start's set-up could not be answered"
 
 timeout 20 "$ZARPINE" >"$E2E_WORK/second.log" 2>&1 || fail "the second copy did not end cleanly"
 kill -0 "$first" || fail "the first copy ended"

@@ -12,6 +12,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "support/FirstRunAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/CCustomList.h"
@@ -37,10 +38,11 @@ namespace {
 class AdminToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        dialogs.script.push_back(
+            test::FirstRunAnswer(security::Low, QStringLiteral("adm1n"), QStringLiteral("adm1n")));
         Start();
         bob = db.AddUser();
         db.SetUserAttribute(bob, attr::user::kLogin, "bob");
-        db.SetUserAttribute(builtin::kAdminUid, attr::user::kPass, "adm1n");
     }
 
     void Start() {

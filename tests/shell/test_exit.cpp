@@ -20,6 +20,7 @@
 #include "ui/WidgetPresenter.h"
 
 #include "storage/RecordNames.h"
+#include "support/FirstRunAnswer.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -91,6 +92,7 @@ protected:
                              temp.File(QStringLiteral("s.dat")));
         tray = std::make_unique<CTrayWnd>(registry, db);
         tray->SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
         watcher = new SessionWatcher(tray.get());
         QObject::connect(watcher, &SessionWatcher::EndSession, tray.get(), &CTrayWnd::ExitProgram);

@@ -6,13 +6,18 @@
 #include "platform/UserMessages.h"
 #include "shell/CTrayWnd.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
 #include "ui/WidgetPresenter.h"
+#include "users/CFirstRun.h"
 
+#include "support/FirstRunAnswer.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -54,6 +59,7 @@ TEST(NotesApp, SecondStartOpensTheFirstCopysTrayMenuSilently) {
     CNotesDatabase db;
     CNotesApp first(registry, db);
     first.SetReceiving(false);
+    test::AnsweredFirstRun setup;
     ASSERT_EQ(first.Initialize(), CNotesApp::Init::Run);
     CNotesApp second(registry, db);
     EXPECT_EQ(second.Initialize(), CNotesApp::Init::End);
@@ -90,6 +96,7 @@ TEST(NotesApp, SessionEndDuringAStartUpQuestionEndsWithoutTouchingTheDatabase) {
         CNotesDatabase db;
         CNotesApp app(registry, db);
         app.SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(app.Initialize(), CNotesApp::Init::Run);
         path = app.TrayWindow()->Folder().notesDbPath;
         folder = app.TrayWindow()->Folder().dataFolder;
@@ -119,4 +126,49 @@ TEST(NotesApp, SessionEndDuringAStartUpQuestionEndsWithoutTouchingTheDatabase) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+}
+
+// The session may end while the first start asks for its set-up: the dialog
+// ends, the program ends quietly, and the next start asks again.
+TEST(NotesApp, SessionEndDuringTheFirstStartsSetUpLeavesItForTheNextStart) {
+    test::TempFolder temp;
+    ScriptedMessages boxes;
+    MemoryRegistry registry;
+    Install(registry, temp);
+    bool setUpShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<CFirstRun*>(window) && window->isVisible() && !setUpShown) {
+                setUpShown = true;
+                ::raise(SIGTERM);
+            }
+        }
+    });
+    poll.start(20);
+    QString path;
+    {
+        CNotesDatabase db;
+        CNotesApp app(registry, db);
+        app.SetReceiving(false);
+        EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
+        EXPECT_EQ(app.TrayWindow(), nullptr);
+        path = db.NotesDbPath();
+    }
+    poll.stop();
+    EXPECT_TRUE(setUpShown);
+    EXPECT_EQ(NestedLoops::Depth(), 0);
+    EXPECT_FALSE(NestedLoops::Ending());
+    EXPECT_TRUE(boxes.Shown().isEmpty());
+    CNotesDatabase saved(QFileInfo(path).absolutePath(), path);
+    saved.Initialize();
+    ASSERT_TRUE(saved.LoadNotesDatabase());
+    EXPECT_EQ(saved.GetPropertyInt(attr::prop::kIsFirstRun), 1);
+
+    test::ScriptedDialogs dialogs;
+    CNotesDatabase db;
+    CNotesApp app(registry, db);
+    app.SetReceiving(false);
+    EXPECT_EQ(app.Initialize(), CNotesApp::Init::End);
+    EXPECT_EQ(dialogs.runs, 1);
 }

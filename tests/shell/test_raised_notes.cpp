@@ -9,6 +9,7 @@
 #include "shell/CTrayWnd.h"
 #include "storage/CNotesDatabase.h"
 
+#include "support/FirstRunAnswer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
                              temp.File(QStringLiteral("s.dat")));
         tray = std::make_unique<CTrayWnd>(registry, db);
         tray->SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
         tray->CreateNewNote(1);
         tray->CreateNewNote(1);

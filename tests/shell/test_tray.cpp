@@ -17,6 +17,7 @@
 #include "storage/Markup.h"
 
 #include "storage/RecordNames.h"
+#include "support/FirstRunAnswer.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@ protected:
                              temp.File(QStringLiteral("s.dat")));
         tray = std::make_unique<CTrayWnd>(registry, db);
         tray->SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
     }
 
@@ -198,6 +200,7 @@ TEST_F(TrayStart, NotesComeBackByShowNotesModeAndAbsurdGeometryStaysUsable) {
         CNotesDatabase db;
         CTrayWnd tray(registry, db);
         tray.SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
         tray.CreateNewNote(1);
         tray.CreateNewNote(1);
@@ -233,6 +236,7 @@ TEST_F(TrayStart, ANoteWithADamagedIdIsReportedOnceAndGetsNoWindow) {
         CNotesDatabase db;
         CTrayWnd tray(registry, db);
         tray.SetReceiving(false);
+        test::AnsweredFirstRun setup;
         ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
         for (int i = 0; i < 3; ++i)
             tray.CreateNewNote(1);
@@ -352,6 +356,7 @@ TEST(TrayAutoSave, TheInstallationsSecondsReplaceTheMinutesOfTheDatabase) {
     CNotesDatabase db;
     CTrayWnd tray(registry, db);
     tray.SetReceiving(false);
+    test::AnsweredFirstRun setup;
     ASSERT_EQ(tray.StartUp(), CTrayWnd::kStartRun);
     ASSERT_GE(db.GetPropertyInt(attr::prop::kAutoSave),
               1); // whole minutes: nothing would be saved in this test
