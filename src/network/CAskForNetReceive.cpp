@@ -2,11 +2,10 @@
 
 #include "platform/PictureIds.h"
 #include "resources/Resources.h"
+#include "ui/YesNoButtons.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zarpine {
@@ -27,23 +26,8 @@ CAskForNetReceive::CAskForNetReceive(QWidget* owner, const QString& dottedAddres
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(text);
 
-    yes = new QPushButton(QStringLiteral("Yes"), this);
-    yes->setObjectName(QString::number(kIdYes));
-    yes->setAutoDefault(false);
-    no = new QPushButton(QStringLiteral("No"), this);
-    no->setObjectName(QString::number(kIdNo));
-    no->setDefault(true);
-    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(no, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(yes);
-    buttons->addStretch();
-    buttons->addWidget(no);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    no->setFocus();
+    const YesNoButtons answers(*this);
+    answers.PlaceBelow(*frame);
 }
 
 QString CAskForNetReceive::Text() const {

@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class QPlainTextEdit;
-class QPushButton;
 
 namespace zarpine {
 
@@ -12,8 +11,6 @@ class CAskForNetReceive : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 653;
-    static constexpr int kIdYes = 1;
-    static constexpr int kIdNo = 2;
 
     CAskForNetReceive(QWidget* owner, const QString& dottedAddress);
 
@@ -21,8 +18,6 @@ public:
 
 private:
     QPlainTextEdit* text = nullptr;
-    QPushButton* yes = nullptr;
-    QPushButton* no = nullptr;
 };
 
 } // namespace zarpine

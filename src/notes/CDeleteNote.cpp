@@ -2,10 +2,9 @@
 
 #include "platform/PictureIds.h"
 #include "resources/Resources.h"
+#include "ui/YesNoButtons.h"
 
-#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -52,19 +51,8 @@ CDeleteNote::CDeleteNote(QWidget* parent, const QString& login, const QString& g
 
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(text);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* yes = buttons->addButton(QStringLiteral("Yes"), QDialogButtonBox::YesRole);
-    QPushButton* no = buttons->addButton(QStringLiteral("No"), QDialogButtonBox::NoRole);
-    yes->setObjectName(QStringLiteral("1"));
-    no->setObjectName(QStringLiteral("2"));
-    yes->setAutoDefault(false);
-    no->setDefault(true);
-    no->setFocus();
-    connect(yes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addWidget(buttons);
+    const YesNoButtons answers(*this);
+    answers.PlaceBelow(*frame);
 }
 
 QString CDeleteNote::Text() const {

@@ -307,6 +307,14 @@ void CNote::SetLockLevel(int securityLevel) {
     titleBar->pencilButton->setVisible(pencil);
 }
 
+void CNote::SetOwner(int uid) {
+    ownerUid = uid;
+    db.SetNoteAttribute(nid, attr::note::kUid, uid);
+    titleBar->SetIds(nid, ownerUid, groupGid);
+    // The lock button follows the owner: the guest's notes need nobody at Normal.
+    SetLockLevel(db.GetPropertyInt(attr::prop::kSecurity));
+}
+
 void CNote::ApplyBorderStyle() {
     switch (border) {
     case 1:

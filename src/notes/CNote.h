@@ -60,6 +60,8 @@ public:
     // even at Low) and the lock button that goes with it.
     void SetLockLevel(int securityLevel);
     int LockLevel() const { return lockLevel; }
+    // The note changes hands (its owner's account went): record, title bar and lock buttons.
+    void SetOwner(int uid);
     // Timer 1: a translucent note turns opaque under the mouse and back when it leaves.
     void HoverCheck();
 
@@ -87,6 +89,7 @@ public:
     CNoteMenu::State MenuState() const override;
 
     int Nid() const { return nid; }
+    int OwnerUid() const { return ownerUid; }
     int Priority() const { return priority; }
     bool Attached() const { return attached; }
     bool BodyShown() const { return isBody; }

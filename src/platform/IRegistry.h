@@ -15,6 +15,8 @@ inline const QString kZarpineVersionKey = QStringLiteral("Software\\Kestrane\\Za
 inline const QString kRunKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 inline const QString kDatPathValue = QStringLiteral("Dat Path");
 inline const QString kDatabaseValue = QStringLiteral("Database");
+// Under kRunKey: the program starts with the session while this value exists.
+inline const QString kAutostartValue = QStringLiteral("Zarpine");
 // The local address the note server listens on; every address when absent.
 inline const QString kListenAddressValue = QStringLiteral("Listen Address");
 // The autosave period in seconds, overriding the database's autoSave minutes.

@@ -29,6 +29,7 @@
 #include "storage/RecordValues.h"
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
+#include "users/CAdministrative.h"
 #include "users/CFirstRun.h"
 #include "users/CGroups.h"
 #include "users/CNewNote.h"
@@ -99,6 +100,15 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
     });
     Map(kMsgDuplicateNote, [this](WParam, LParam l) {
         notes->DuplicateNote(static_cast<int>(l));
+        return LResult{0};
+    });
+    Map(kMsgUserDeleted, [this](WParam w, LParam l) {
+        notes->RemoveUserNotes(static_cast<int>(l), w != 0);
+        db.SaveNotesDatabase();
+        return LResult{0};
+    });
+    Map(kMsgUserModified, [this](WParam, LParam l) {
+        notes->RefreshOwnerTips(static_cast<int>(l));
         return LResult{0};
     });
     Map(kMsgNoteReceived,
@@ -314,6 +324,9 @@ void CTrayWnd::OnCommand(int id) {
         CAboutDlg::Show(this);
         modalBusy = false;
         break;
+    case tray::kAdministrativeTools:
+        AdministrativeTools();
+        break;
     case tray::kHelp:
         HelpFile::Open(this);
         break;
@@ -323,6 +336,25 @@ void CTrayWnd::OnCommand(int id) {
     default:
         break;
     }
+}
+
+void CTrayWnd::AdministrativeTools() {
+    modalBusy = true;
+    const auto allowed = Identification::Confirm(db, Identification::Action::AdministrativeTools,
+                                                 securityLevel, builtin::kAdminUid, this);
+    if (allowed == Identification::Outcome::Allowed && !exiting) {
+        UserManagement::Events events;
+        events.userDeleted = [this](int uid, bool deleteNotes) {
+            SendMessage(this, tray::kMsgUserDeleted, deleteNotes ? 1 : 0, uid);
+        };
+        events.userModified = [this](int uid) { SendMessage(this, tray::kMsgUserModified, 0, uid); };
+        CAdministrative dialog(this, db, registry, std::move(events));
+        DialogRunner::Current().Exec(dialog);
+        // An exit meanwhile has saved everything already.
+        if (!exiting)
+            db.SaveNotesDatabase();
+    }
+    modalBusy = false;
 }
 
 void CTrayWnd::CreateNewNote(int kind) {

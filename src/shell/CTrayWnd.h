@@ -96,6 +96,8 @@ protected:
 private:
     LResult OnTrayIcon(WParam wParam, LParam lParam);
     void OpenTrayMenu();
+    // Command 300: the administrator's dialog, then the database is saved.
+    void AdministrativeTools();
     // "Notes Groups": the groups dialog; the database is saved when it closes.
     void NotesGroups();
     // The second half of the exit, once no dialog or menu runs any more.

@@ -11,6 +11,8 @@
 #include "shell/RandomNoteColors.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/NoteCopy.h"
+#include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 
 #include <QDateTime>
 
@@ -150,6 +152,43 @@ void NoteRegistry::DuplicateNote(int source) {
     NoteCopy::CopyAttachments(db, source, DbSource::Main, nid);
     StartInFront(nid);
     changed();
+}
+
+void NoteRegistry::RemoveUserNotes(int uid, bool deleteNotes) {
+    // The open notes first, in list order; a deleted one leaves the list.
+    for (std::size_t i = 0; i < threads.size();) {
+        CThread* thread = threads[i].get();
+        CNote* note = thread->Note();
+        if (note->OwnerUid() != uid) {
+            ++i;
+        } else if (deleteNotes) {
+            SendMessage(note, notecmd::kStopAlarmSound);
+            db.DeleteNote(thread->Nid());
+            RemoveNoteThread(thread);
+        } else {
+            note->SetOwner(builtin::kGuestUid);
+            SendMessage(note, notecmd::kRefreshInfoTip);
+            ++i;
+        }
+    }
+    // Then those no window shows: left behind, they would pass to the next
+    // user who is given the same id.
+    for (int nid : db.ListAllNotes()) {
+        if (db.GetNoteAttributeInt(nid, attr::note::kUid) != uid)
+            continue;
+        if (deleteNotes)
+            db.DeleteNote(nid);
+        else
+            db.SetNoteAttribute(nid, attr::note::kUid, builtin::kGuestUid);
+    }
+    changed();
+}
+
+void NoteRegistry::RefreshOwnerTips(int uid) {
+    for (const auto& thread : threads) {
+        if (thread->Note()->OwnerUid() == uid)
+            SendMessage(thread->Note(), notecmd::kRefreshInfoTip);
+    }
 }
 
 void NoteRegistry::ExitAll() {

@@ -47,6 +47,11 @@ public:
     void RestoreNote(int nid);
     // A copy of the source, with its body and attachments, shown in front.
     void DuplicateNote(int source);
+    // A user's account is going: every note of his, open, in the recycle bin
+    // or not started, is deleted for good or given to the guest.
+    void RemoveUserNotes(int uid, bool deleteNotes);
+    // A user changed: his open notes show his login again.
+    void RefreshOwnerTips(int uid);
     // The box for a message that names a note which is not registered.
     void ReportMissingNote();
     // The program is ending: no note starts any more.

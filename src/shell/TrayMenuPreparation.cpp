@@ -36,9 +36,8 @@ void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry,
             action->setIcon(Resources::Icon(note->isVisible() ? shown : hidden));
     }
     // Entries whose features have not arrived yet stay visible but disabled.
-    for (int id :
-         {tray::kAdministrativeTools, tray::kDefaultSettings, tray::kSearch, tray::kRecycleBin,
-          tray::kDeleteNotes, tray::kImport, tray::kExport, tray::kAddressBook, tray::kCheckVersion}) {
+    for (int id : {tray::kDefaultSettings, tray::kSearch, tray::kRecycleBin, tray::kDeleteNotes,
+                   tray::kImport, tray::kExport, tray::kAddressBook, tray::kCheckVersion}) {
         if (QAction* action = menu.Action(id))
             action->setEnabled(false);
     }

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,6 +21,10 @@ int DialogFrame::CaptionWidth(const QString& caption) {
 
 void DialogFrame::Prepare(QWidget& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The layout's own minimum first: a minimum set here would replace it, and
+    // a window sized to fit the screen could then cut its content.
+    if (QLayout* layout = dialog.layout())
+        layout->activate();
     const int needed = CaptionWidth(dialog.windowTitle());
     if (dialog.minimumWidth() < needed) {
         // A box of fixed size stays fixed, only wider.

@@ -22,8 +22,6 @@ namespace {
 const QString kProductName = QStringLiteral("Zarpine");
 } // namespace
 
-const QString CFirstRun::kAutostartName = kProductName;
-
 CFirstRun::CFirstRun(QWidget* parent, CNotesDatabase& database, IRegistry& reg, std::function<void()> help)
     : QDialog(parent), db(database), registry(reg), levelList(new QComboBox(this)),
       passwordEdit(new QLineEdit(this)), confirmEdit(new QLineEdit(this)) {
@@ -70,7 +68,7 @@ void CFirstRun::OnOk() {
         return Refuse(QStringLiteral("The confirmation password is not correct.\n Please try again."));
     db.SetProperty(attr::prop::kSecurity, levelList->currentIndex());
     db.SetUserAttribute(builtin::kAdminUid, attr::user::kPass, password.toStdString());
-    registry.WriteString(RegistryScope::User, kRunKey, kAutostartName,
+    registry.WriteString(RegistryScope::User, kRunKey, kAutostartValue,
                          QCoreApplication::applicationFilePath());
     // The typed passwords are not kept beyond their use.
     passwordEdit->clear();

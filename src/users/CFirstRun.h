@@ -21,8 +21,6 @@ class CFirstRun : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 109;
-    // The name the program starts with the session under.
-    static const QString kAutostartName;
 
     // help opens the manual.
     CFirstRun(QWidget* parent, CNotesDatabase& db, IRegistry& registry, std::function<void()> help);

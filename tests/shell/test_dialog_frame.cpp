@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -79,4 +82,25 @@ TEST(DialogFrame, EveryDialogFitsItsCaptionAndStaysAboveTheNotes) {
         EXPECT_GE(shown.width, DialogFrame::CaptionWidth(shown.title)) << shown.title.toStdString();
         EXPECT_TRUE(shown.onTop) << shown.title.toStdString();
     }
+}
+
+// A dialog of the hidden tray window larger than two thirds of the screen
+// still shows all of its content.
+TEST(DialogFrame, ALargeDialogIsNeverSmallerThanItsContent) {
+    QWidget hiddenOwner;
+    QDialog dialog(&hiddenOwner);
+    dialog.setWindowTitle(QStringLiteral("Large"));
+    const QSize content = QGuiApplication::primaryScreen()->availableGeometry().size() * 0.85;
+    auto* inner = new QWidget(&dialog);
+    inner->setMinimumSize(content);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(inner);
+    QSize shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.size();
+        dialog.reject();
+    });
+    ModalLoop::Exec(dialog);
+    EXPECT_GE(shown.width(), layout->minimumSize().width());
+    EXPECT_GE(shown.height(), layout->minimumSize().height());
 }

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         db.Initialize();
         ASSERT_TRUE(db.CreateDefaultNotesDatabase());
-        QFile::remove(IniRegistry::AutostartFile(CFirstRun::kAutostartName));
+        QFile::remove(IniRegistry::AutostartFile(kAutostartValue));
     }
 
     void Type(CFirstRun& dialog, int level, const QString& password, const QString& confirmation) {
@@ -93,7 +93,7 @@ TEST_F(FirstRunTest, RefusedPasswordsKeepTheDialogOpenAndChangeNothing) {
     }
     EXPECT_EQ(db.GetPropertyInt(attr::prop::kSecurity), security::Low);
     EXPECT_EQ(db.FindUserByLoginAndPass("admin", db.InitialAdminPassword()), builtin::kAdminUid);
-    EXPECT_FALSE(QFile::exists(IniRegistry::AutostartFile(CFirstRun::kAutostartName)));
+    EXPECT_FALSE(QFile::exists(IniRegistry::AutostartFile(kAutostartValue)));
 }
 
 TEST_F(FirstRunTest, OkStoresTheLevelTheHashedPasswordAndTheSessionAutostart) {
@@ -113,7 +113,7 @@ TEST_F(FirstRunTest, OkStoresTheLevelTheHashedPasswordAndTheSessionAutostart) {
     EXPECT_TRUE(dialog.ConfirmEdit()->text().isEmpty());
 
     // The program starts with the session: an XDG autostart entry running this program.
-    const QString entry = IniRegistry::AutostartFile(CFirstRun::kAutostartName);
+    const QString entry = IniRegistry::AutostartFile(kAutostartValue);
     ASSERT_TRUE(entry.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << entry.toStdString();
     ASSERT_TRUE(QFile::exists(entry));
     EXPECT_EQ(registry.ReadString(RegistryScope::User, kRunKey, QStringLiteral("Zarpine")),
