@@ -3,6 +3,7 @@
 #include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/Markup.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
 
@@ -122,7 +123,9 @@ void CModUser::OnOk() {
     const QString login = Login();
     if (login.isEmpty())
         return Refuse(QStringLiteral("Waring"), QStringLiteral("Please enter login."));
-    if (login != openedLogin && db.GetUserID(login.toStdString()) != -1)
+    // Compared as it would be stored: a login with markup tokens is kept defused.
+    const std::string stored = Markup::DefuseAttributeValue(login.toStdString());
+    if (QString::fromStdString(stored) != openedLogin && db.GetUserID(stored) != -1)
         return Refuse(QStringLiteral("Error"), QStringLiteral("This login is already used."));
     if (passwordEdit->text() != confirmEdit->text())
         return Refuse(QStringLiteral("Error"), QStringLiteral("The confirmation password is not correct."));

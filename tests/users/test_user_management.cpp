@@ -116,7 +116,10 @@ TEST_F(UserManagementTest, ModUserChecksInOrder) {
         {3, "Carol", "", "", "Error", "This login is already used."},
         {3, "bob", "", "", nullptr, nullptr},
         {3, "bob", "x", "", "Error", "The confirmation password is not correct."},
+        // A login holding the markup closer is stored defused, and still counts as taken.
+        {CModUser::kNewUser, "x>|", "", "", "Error", "This login is already used."},
     };
+    AddUser("x>|", "", 1);
     for (const Case& c : cases) {
         boxes.Clear();
         CModUser dialog(nullptr, db, c.uid);
