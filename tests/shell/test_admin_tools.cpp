@@ -14,6 +14,7 @@
 #include "storage/RecordValues.h"
 #include "support/FirstRunAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StartedTray.h"
 #include "support/TempFolder.h"
 #include "ui/CCustomList.h"
 #include "users/CAdministrative.h"
@@ -35,20 +36,12 @@ using namespace zarpine;
 
 namespace {
 
-class AdminToolsTest : public ::testing::Test {
+class AdminToolsTest : public test::StartedTray {
 protected:
     void SetUp() override {
-        dialogs.script.push_back(
-            test::FirstRunAnswer(security::Low, QStringLiteral("adm1n"), QStringLiteral("adm1n")));
-        Start();
+        StartTray(security::Low, QStringLiteral("adm1n"));
         bob = db.AddUser();
         db.SetUserAttribute(bob, attr::user::kLogin, "bob");
-    }
-
-    void Start() {
-        tray = std::make_unique<CTrayWnd>(registry, db);
-        tray->SetReceiving(false);
-        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
     }
 
     // The program started again with the security level stored.
@@ -56,14 +49,7 @@ protected:
         db.SetProperty(attr::prop::kSecurity, level);
         ASSERT_TRUE(db.SaveNotesDatabase());
         tray.reset();
-        Start();
-    }
-
-    std::unique_ptr<CNotesDatabase> Reload() {
-        auto copy = std::make_unique<CNotesDatabase>(tray->Folder().dataFolder, tray->Folder().notesDbPath);
-        copy->Initialize();
-        EXPECT_TRUE(copy->LoadNotesDatabase());
-        return copy;
+        StartTray();
     }
 
     // A note of the owner; open unless it is put into the recycle bin.
@@ -138,12 +124,7 @@ protected:
         return thread ? thread->Note() : nullptr;
     }
 
-    test::TempFolder temp;
-    ScriptedMessages boxes;
     test::ScriptedDialogs dialogs;
-    MemoryRegistry registry;
-    CNotesDatabase db;
-    std::unique_ptr<CTrayWnd> tray;
     int bob = -1;
     int administrativeRuns = 0;
     std::vector<QPointer<CNote>> watched;

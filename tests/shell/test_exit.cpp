@@ -21,6 +21,7 @@
 
 #include "storage/RecordNames.h"
 #include "support/FirstRunAnswer.h"
+#include "support/StartedTray.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -84,16 +85,11 @@ const OpenState kStates[] = {
      false},
 };
 
-class ExitFixture : public ::testing::Test {
+class ExitFixture : public test::StartedTray {
 protected:
     void SetUp() override {
         UserMessages::SetPresenter(&presenter);
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                             temp.File(QStringLiteral("s.dat")));
-        tray = std::make_unique<CTrayWnd>(registry, db);
-        tray->SetReceiving(false);
-        test::AnsweredFirstRun setup;
-        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
+        StartTray();
         watcher = new SessionWatcher(tray.get());
         QObject::connect(watcher, &SessionWatcher::EndSession, tray.get(), &CTrayWnd::ExitProgram);
     }
@@ -101,13 +97,6 @@ protected:
         tray.reset();
         UserMessages::SetPresenter(nullptr);
         NestedLoops::Reset();
-    }
-
-    std::unique_ptr<CNotesDatabase> Reload() {
-        auto copy = std::make_unique<CNotesDatabase>(tray->Folder().dataFolder, tray->Folder().notesDbPath);
-        copy->Initialize();
-        EXPECT_TRUE(copy->LoadNotesDatabase());
-        return copy;
     }
 
     // Ends the program the given way once the state's loop runs.
@@ -132,10 +121,6 @@ protected:
     }
 
     WidgetPresenter presenter;
-    test::TempFolder temp;
-    MemoryRegistry registry;
-    CNotesDatabase db;
-    std::unique_ptr<CTrayWnd> tray;
     SessionWatcher* watcher = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
 #include "support/FirstRunAnswer.h"
+#include "support/StartedTray.h"
 #include "support/TempFolder.h"
 #include "users/CNewNote.h"
 
@@ -37,15 +38,10 @@ namespace {
 
 const QString kAdminPassword = QStringLiteral("s3t up");
 
-class NewNoteTest : public ::testing::Test {
+class NewNoteTest : public test::StartedTray {
 protected:
     void SetUp() override {
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                             temp.File(QStringLiteral("s.dat")));
-        tray = std::make_unique<CTrayWnd>(registry, db);
-        tray->SetReceiving(false);
-        dialogs.script.push_back(test::FirstRunAnswer(security::Low, kAdminPassword, kAdminPassword));
-        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
+        StartTray(security::Low, kAdminPassword);
         bob = db.AddUser();
         db.SetUserAttribute(bob, attr::user::kLogin, "bob");
         db.SetUserAttribute(bob, attr::user::kPass, "b0b");
@@ -80,12 +76,7 @@ protected:
         });
     }
 
-    test::TempFolder temp;
-    ScriptedMessages boxes;
     test::ScriptedDialogs dialogs;
-    MemoryRegistry registry;
-    CNotesDatabase db;
-    std::unique_ptr<CTrayWnd> tray;
     int bob = -1;
     int work = -1;
 };

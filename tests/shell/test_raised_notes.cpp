@@ -10,6 +10,7 @@
 #include "storage/CNotesDatabase.h"
 
 #include "support/FirstRunAnswer.h"
+#include "support/StartedTray.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,11 @@ using namespace zarpine;
 
 namespace {
 
-class RaisedNotesTest : public ::testing::Test {
+class RaisedNotesTest : public test::StartedTray {
 protected:
     void SetUp() override {
         previous = Services::SetDesktop(&desktop);
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                             temp.File(QStringLiteral("s.dat")));
-        tray = std::make_unique<CTrayWnd>(registry, db);
-        tray->SetReceiving(false);
-        test::AnsweredFirstRun setup;
-        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
+        StartTray();
         tray->CreateNewNote(1);
         tray->CreateNewNote(1);
         low = tray->NoteThreads()[0]->Note();
@@ -40,13 +36,8 @@ protected:
         Services::SetDesktop(previous);
     }
 
-    test::TempFolder temp;
-    ScriptedMessages boxes;
     NullDesktop desktop;
     IDesktop* previous = nullptr;
-    MemoryRegistry registry;
-    CNotesDatabase db;
-    std::unique_ptr<CTrayWnd> tray;
     CNote* low = nullptr;
     CNote* high = nullptr;
 };

@@ -18,6 +18,7 @@
 
 #include "storage/RecordNames.h"
 #include "support/FirstRunAnswer.h"
+#include "support/StartedTray.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
@@ -36,37 +37,14 @@ using namespace zarpine;
 
 namespace {
 
-class TrayTest : public ::testing::Test {
+class TrayTest : public test::StartedTray {
 protected:
-    void SetUp() override {
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                             temp.File(QStringLiteral("s.dat")));
-        tray = std::make_unique<CTrayWnd>(registry, db);
-        tray->SetReceiving(false);
-        test::AnsweredFirstRun setup;
-        ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
-    }
-
-    // Another copy of the database, read from the file the program saved.
-    std::unique_ptr<CNotesDatabase> Reload() {
-        auto copy = std::make_unique<CNotesDatabase>(tray->Folder().dataFolder, tray->Folder().notesDbPath);
-        copy->Initialize();
-        EXPECT_TRUE(copy->LoadNotesDatabase());
-        return copy;
-    }
-
     QStringList Texts(QMenu* popup) {
         QStringList texts;
         for (QAction* a : popup->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return texts;
     }
-
-    test::TempFolder temp;
-    ScriptedMessages boxes;
-    MemoryRegistry registry;
-    CNotesDatabase db;
-    std::unique_ptr<CTrayWnd> tray;
 };
 
 } // namespace

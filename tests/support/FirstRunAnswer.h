@@ -30,7 +30,9 @@ inline ScriptedDialogs::Step FirstRunAnswer(int level = 0, const QString& passwo
 // start that is about something else.
 class AnsweredFirstRun : public ScriptedDialogs {
 public:
-    explicit AnsweredFirstRun(int level = 0) { answer = FirstRunAnswer(level); }
+    explicit AnsweredFirstRun(int level = 0, const QString& password = QStringLiteral("secret")) {
+        answer = FirstRunAnswer(level, password, password);
+    }
 };
 
 } // namespace zarpine::test

@@ -20,6 +20,7 @@
 #include "storage/RecordValues.h"
 #include "support/FirstRunAnswer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StartedTray.h"
 #include "support/TempFolder.h"
 #include "ui/CCustomList.h"
 
@@ -36,17 +37,10 @@ using namespace zarpine;
 
 namespace {
 
-class GroupCommandsTest : public ::testing::Test {
+class GroupCommandsTest : public test::StartedTray {
 protected:
     void SetUp() override {
-        registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue,
-                             temp.File(QStringLiteral("s.dat")));
-        tray = std::make_unique<CTrayWnd>(registry, db);
-        tray->SetReceiving(false);
-        {
-            test::AnsweredFirstRun setup;
-            ASSERT_EQ(tray->StartUp(), CTrayWnd::kStartRun);
-        }
+        StartTray();
         tray->CreateNewNote(1);
         tray->CreateNewNote(1);
         ASSERT_EQ(tray->NoteThreads().size(), 2u);
@@ -75,12 +69,7 @@ protected:
         });
     }
 
-    test::TempFolder temp;
-    ScriptedMessages boxes;
     test::ScriptedDialogs dialogs;
-    MemoryRegistry registry;
-    CNotesDatabase db;
-    std::unique_ptr<CTrayWnd> tray;
     int work = -1;
     int home = -1;
     QStringList offered;
