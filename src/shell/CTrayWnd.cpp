@@ -27,6 +27,8 @@
 #include "storage/DatabaseBackup.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "tools/CDeleteNotes.h"
+#include "tools/CRecycleBin.h"
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
 #include "users/CAdministrative.h"
@@ -327,6 +329,12 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kAdministrativeTools:
         AdministrativeTools();
         break;
+    case tray::kRecycleBin:
+        RecycleBin();
+        break;
+    case tray::kDeleteNotes:
+        DeleteNotes();
+        break;
     case tray::kHelp:
         HelpFile::Open(this);
         break;
@@ -401,6 +409,28 @@ void CTrayWnd::NotesGroups() {
     for (const auto& thread : notes->noteThreads())
         SendMessage(thread->Note(), notecmd::kRefreshInfoTip);
     db.SaveNotesDatabase();
+}
+
+void CTrayWnd::RecycleBin() {
+    // The entry is disabled without the bin; a command may still arrive.
+    if (db.GetPropertyInt(attr::prop::kDeleteMode) == 0)
+        return;
+    modalBusy = true;
+    CRecycleBin dialog(
+        this, db, [this](int nid) { SendMessage(this, tray::kMsgRestoreNote, static_cast<WParam>(nid)); });
+    DialogRunner::Current().Exec(dialog);
+    modalBusy = false;
+    // An exit meanwhile has saved everything already.
+    if (!exiting)
+        db.SaveNotesDatabase();
+}
+
+void CTrayWnd::DeleteNotes() {
+    modalBusy = true;
+    CDeleteNotes dialog(
+        this, db, [this](int nid) { SendMessage(this, tray::kMsgDeleteNoteId, static_cast<WParam>(nid)); });
+    DialogRunner::Current().Exec(dialog);
+    modalBusy = false;
 }
 
 void CTrayWnd::RefreshTrayIcon() {

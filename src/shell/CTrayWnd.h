@@ -100,6 +100,10 @@ private:
     void AdministrativeTools();
     // "Notes Groups": the groups dialog; the database is saved when it closes.
     void NotesGroups();
+    // Command 717: the recycle bin, then the database is saved.
+    void RecycleBin();
+    // Command 740: the notes deleted by choice from a list.
+    void DeleteNotes();
     // The second half of the exit, once no dialog or menu runs any more.
     void FinishExit();
     void RefreshWindowTitles();

@@ -36,11 +36,13 @@ void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry,
             action->setIcon(Resources::Icon(note->isVisible() ? shown : hidden));
     }
     // Entries whose features have not arrived yet stay visible but disabled.
-    for (int id : {tray::kDefaultSettings, tray::kSearch, tray::kRecycleBin, tray::kDeleteNotes,
-                   tray::kImport, tray::kExport, tray::kAddressBook, tray::kCheckVersion}) {
+    for (int id : {tray::kDefaultSettings, tray::kSearch, tray::kImport, tray::kExport, tray::kAddressBook,
+                   tray::kCheckVersion}) {
         if (QAction* action = menu.Action(id))
             action->setEnabled(false);
     }
+    if (QAction* bin = menu.Action(tray::kRecycleBin))
+        bin->setEnabled(db.GetPropertyInt(attr::prop::kDeleteMode) != 0);
 }
 
 TrayMenuPreparation::Target TrayMenuPreparation::NoteOf(int id, const NoteRegistry& registry) {

@@ -1,5 +1,6 @@
 #include "users/Identification.h"
 
+#include "platform/NestedLoops.h"
 #include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
@@ -7,6 +8,8 @@
 #include "storage/RecordValues.h"
 #include "ui/DialogRunner.h"
 #include "users/CAuth.h"
+
+#include <algorithm>
 
 namespace zarpine {
 
@@ -63,6 +66,36 @@ Identification::Outcome Identification::Confirm(CNotesDatabase& db, Action actio
     UserMessages::ShowMessage(parent, QStringLiteral("Warning"), QString(), FailureText(action, level),
                               picture::kExclamation);
     return Outcome::Refused;
+}
+
+std::vector<int> Identification::ConfirmSelection(CNotesDatabase& db, Action action, int level,
+                                                  const std::vector<OwnedNote>& selection, QWidget* parent) {
+    std::vector<int> passed; // owners, or every owner at once when one identification covers all
+    const bool perOwner = Required(action, level, 0) == Identity::Owner;
+    if (!perOwner && !selection.empty() &&
+        Confirm(db, action, level, builtin::kAdminUid, parent) != Outcome::Allowed)
+        return {};
+    if (perOwner) {
+        const std::vector<int> users = db.ListUsers();
+        std::vector<int> asked;
+        for (const OwnedNote& note : selection) {
+            const int owner = note.ownerUid;
+            if (std::find(asked.begin(), asked.end(), owner) != asked.end())
+                continue;
+            asked.push_back(owner);
+            // Nobody can identify as an account that is gone: its notes need the administrator.
+            const bool exists = std::find(users.begin(), users.end(), owner) != users.end();
+            if (Confirm(db, action, level, exists ? owner : builtin::kAdminUid, parent) == Outcome::Allowed)
+                passed.push_back(owner);
+            if (NestedLoops::Ending())
+                return {};
+        }
+    }
+    std::vector<int> allowed;
+    for (const OwnedNote& note : selection)
+        if (!perOwner || std::find(passed.begin(), passed.end(), note.ownerUid) != passed.end())
+            allowed.push_back(note.nid);
+    return allowed;
 }
 
 } // namespace zarpine

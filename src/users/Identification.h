@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace zarpine {
@@ -34,6 +36,16 @@ public:
 
     // Asks whoever Required names; a failure shows its box, a cancel nothing.
     static Outcome Confirm(CNotesDatabase& db, Action action, int level, int ownerUid, QWidget* parent);
+
+    struct OwnedNote {
+        int nid;
+        int ownerUid;
+    };
+    // The notes of a selection the action may touch, in selection order. Where
+    // owners identify, each owner in turn (that of the first note left) is
+    // asked once for all his notes; otherwise one identification covers all.
+    static std::vector<int> ConfirmSelection(CNotesDatabase& db, Action action, int level,
+                                             const std::vector<OwnedNote>& selection, QWidget* parent);
 };
 
 } // namespace zarpine
