@@ -45,6 +45,7 @@ CDeleteNotes::CDeleteNotes(QWidget* parent, CNotesDatabase& database, DeleteNote
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(List());
     layout->addLayout(buttons);
+    SetTabOrder({deleteButton, refreshButton});
 
     Reload();
     List()->setFocus();

@@ -66,6 +66,7 @@ CRecycleBin::CRecycleBin(QWidget* parent, CNotesDatabase& database, RestoreNote 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);
+    SetTabOrder({restoreButton, deleteButton, refreshButton, emptyButton});
 
     Reload();
     List()->setFocus();

@@ -195,6 +195,14 @@ QAction* NoteListDialog::RunContextMenu(const QPoint& pos, const std::function<Q
     return NestedLoops::Ending() ? nullptr : chosen;
 }
 
+void NoteListDialog::SetTabOrder(std::initializer_list<QPushButton*> buttons) {
+    QWidget* previous = list;
+    for (QPushButton* button : buttons) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
 QPushButton* NoteListDialog::AddButton(const QString& text, int id) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QString::number(id));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ protected:
     QAction* RunContextMenu(const QPoint& pos, const std::function<QMenu*(bool onRow)>& prepare);
     // A button of the dialog, known by its control id.
     QPushButton* AddButton(const QString& text, int id);
+    // Tab walks from the list through the buttons in this order.
+    void SetTabOrder(std::initializer_list<QPushButton*> buttons);
     // Runs after every reload and selection change.
     virtual void UpdateButtons() = 0;
 
