@@ -152,12 +152,8 @@ void NoteListDialog::Reload() {
 
 std::vector<int> NoteListDialog::SelectedNids() const {
     std::vector<int> nids;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        const int position = CCustomList::PositionOf(item);
-        if (item->isSelected() && position >= 0 && position < static_cast<int>(rows.size()))
-            nids.push_back(rows[static_cast<std::size_t>(position)].nid);
-    }
+    for (const int position : list->SelectedPositions(rows.size()))
+        nids.push_back(rows[static_cast<std::size_t>(position)].nid);
     return nids;
 }
 

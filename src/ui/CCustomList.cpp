@@ -51,6 +51,17 @@ int CCustomList::PositionOf(const QTreeWidgetItem* row) {
     return ok && number > 0 ? number - 1 : -1;
 }
 
+std::vector<int> CCustomList::SelectedPositions(std::size_t count) const {
+    std::vector<int> positions;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = topLevelItem(i);
+        const int position = PositionOf(item);
+        if (item->isSelected() && position >= 0 && static_cast<std::size_t>(position) < count)
+            positions.push_back(position);
+    }
+    return positions;
+}
+
 void CCustomList::SortByColumn(int column) {
     // The first click sorts descending; every click after that reverses.
     descending = sortColumn < 0 ? true : !descending;

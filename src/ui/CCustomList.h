@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 namespace zarpine {
 
@@ -26,6 +27,8 @@ public:
     QTreeWidgetItem* AddRow(int position, const QStringList& cells);
     // The array position of a row, read back from its first column; -1 when none.
     static int PositionOf(const QTreeWidgetItem* row);
+    // The array positions (below count) of the selected rows, top to bottom.
+    std::vector<int> SelectedPositions(std::size_t count) const;
 
     void SetCompare(Compare compare) { ownerCompare = std::move(compare); }
     // A header click: sorts by the column, the direction reversing at each click.

@@ -121,14 +121,7 @@ int CGroups::Compare(int a, int b, int column) const {
 }
 
 std::vector<int> CGroups::SelectedPositions() const {
-    std::vector<int> positions;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        const int position = CCustomList::PositionOf(item);
-        if (item->isSelected() && position >= 0 && position < static_cast<int>(groups.size()))
-            positions.push_back(position);
-    }
-    return positions;
+    return list->SelectedPositions(groups.size());
 }
 
 void CGroups::UpdateButtons() {
