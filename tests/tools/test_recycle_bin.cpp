@@ -6,6 +6,7 @@
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/TrayMessages.h"
+#include "platform/NestedLoops.h"
 #include "shell/CTrayMenu.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
@@ -499,5 +500,51 @@ TEST_F(BinTest, ANoteThatLeftTheBinWhileTheQuestionWasOpenIsSkipped) {
     EXPECT_EQ(boxes.Texts().size(), 1); // no "DeleteNote" error for the vanished record
     EXPECT_TRUE(bin.Rows().empty());
 }
+
+} // namespace
+
+namespace {
+
+struct EndingCase {
+    const char* name;
+    bool duringQuestion; // otherwise during the first identification
+};
+
+class EndingWhileAsking : public BinTest, public ::testing::WithParamInterface<EndingCase> {
+protected:
+    void TearDown() override { NestedLoops::Reset(); }
+};
+
+TEST_P(EndingWhileAsking, NothingIsRestoredOnceTheProgramEnds) {
+    const int ann = User("ann", "pw-ann");
+    const int bob = User("bob", "pw-bob");
+    const int nid = Note("kept", ann, false);
+    InBin(nid, 1);
+    InBin(Note("his", bob, false), 2);
+    db.SetProperty(attr::prop::kSecurity, security::Normal);
+    int restored = 0;
+    CRecycleBin bin(nullptr, db, [&](int) { ++restored; });
+    SelectAll(bin);
+    if (GetParam().duringQuestion) {
+        boxes.SetWhileOpen([](const ScriptedMessages::Box&) { NestedLoops::EndAll(); });
+    } else {
+        dialogs.script.push_back([](QDialog&) {
+            NestedLoops::EndAll();
+            return static_cast<int>(QDialog::Rejected);
+        });
+    }
+    boxes.AddAnswer(true);
+    bin.RestoreSelected();
+    EXPECT_EQ(restored, 0);
+    EXPECT_TRUE(IsInBin(nid));
+    EXPECT_EQ(boxes.Texts().size(), 1);
+    // Nobody else is asked.
+    EXPECT_EQ(dialogs.runs, GetParam().duringQuestion ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndingWhileAsking,
+                         ::testing::Values(EndingCase{"DuringTheQuestion", true},
+                                           EndingCase{"DuringTheIdentification", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
