@@ -70,30 +70,30 @@ Identification::Outcome Identification::Confirm(CNotesDatabase& db, Action actio
 
 std::vector<int> Identification::ConfirmSelection(CNotesDatabase& db, Action action, int level,
                                                   const std::vector<OwnedNote>& selection, QWidget* parent) {
-    std::vector<int> passed; // owners, or every owner at once when one identification covers all
     const bool perOwner = Required(action, level, 0) == Identity::Owner;
-    if (!perOwner && !selection.empty() &&
-        Confirm(db, action, level, builtin::kAdminUid, parent) != Outcome::Allowed)
-        return {};
-    if (perOwner) {
-        const std::vector<int> users = db.ListUsers();
-        std::vector<int> asked;
-        for (const OwnedNote& note : selection) {
-            const int owner = note.ownerUid;
-            if (std::find(asked.begin(), asked.end(), owner) != asked.end())
-                continue;
-            asked.push_back(owner);
-            // Nobody can identify as an account that is gone: its notes need the administrator.
-            const bool exists = std::find(users.begin(), users.end(), owner) != users.end();
-            if (Confirm(db, action, level, exists ? owner : builtin::kAdminUid, parent) == Outcome::Allowed)
-                passed.push_back(owner);
-            if (NestedLoops::Ending())
-                return {};
-        }
+    const std::vector<int> users = db.ListUsers();
+    // Who answers for a note: its owner, or the administrator where one
+    // identification covers all and for an account that is gone (nobody can
+    // identify as that one).
+    const auto answerer = [&](int owner) {
+        const bool exists = std::find(users.begin(), users.end(), owner) != users.end();
+        return perOwner && exists ? owner : builtin::kAdminUid;
+    };
+    std::vector<int> asked;
+    std::vector<int> passed;
+    for (const OwnedNote& note : selection) {
+        const int uid = answerer(note.ownerUid);
+        if (std::find(asked.begin(), asked.end(), uid) != asked.end())
+            continue;
+        asked.push_back(uid);
+        if (Confirm(db, action, level, uid, parent) == Outcome::Allowed)
+            passed.push_back(uid);
+        if (NestedLoops::Ending())
+            return {};
     }
     std::vector<int> allowed;
     for (const OwnedNote& note : selection)
-        if (!perOwner || std::find(passed.begin(), passed.end(), note.ownerUid) != passed.end())
+        if (std::find(passed.begin(), passed.end(), answerer(note.ownerUid)) != passed.end())
             allowed.push_back(note.nid);
     return allowed;
 }
