@@ -87,10 +87,9 @@ int NoteListDialog::Compare(const Row& a, const Row& b, Field field) {
 
 QString NoteListDialog::Cell(const Row& row, Field field) const {
     const auto time = [this](std::uint32_t t) {
-        const int format = db.GetPropertyInt(attr::prop::kTitleDefaults);
         // Stored as signed 32-bit seconds.
         const auto seconds = static_cast<std::time_t>(static_cast<std::int32_t>(t));
-        return QString::fromStdString(TitleFormat::Format(TitleFormat::Pattern(format), seconds));
+        return QString::fromStdString(TitleFormat::Format(TitleFormat::Pattern(timeFormat), seconds));
     };
     switch (field) {
     case Field::Number:
@@ -124,6 +123,7 @@ void NoteListDialog::Reload() {
         const auto found = names.find(id);
         return found == names.end() ? std::string() : found->second;
     };
+    timeFormat = db.GetPropertyInt(attr::prop::kTitleDefaults);
     rows.clear();
     for (const int nid : inBin ? db.ListDeletedNotes() : db.ListNotes()) {
         Row row;

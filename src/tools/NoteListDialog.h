@@ -86,6 +86,7 @@ private:
     std::vector<Column> columns;
     CCustomList* list;
     std::vector<Row> rows;
+    int timeFormat = 0; // the date format of default titles, read at each reload
 };
 
 } // namespace zarpine

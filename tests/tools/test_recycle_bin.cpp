@@ -5,6 +5,7 @@
 
 #include "notes/CNote.h"
 #include "notes/CThread.h"
+#include "notes/TitleFormat.h"
 #include "notes/TrayMessages.h"
 #include "platform/NestedLoops.h"
 #include "shell/CTrayMenu.h"
@@ -379,7 +380,15 @@ TEST_F(BinTest, ListColumnsAndCells) {
     EXPECT_EQ(row->text(4), QString());
     EXPECT_EQ(row->text(5), QStringLiteral("high"));
 
+    // The time columns take the date format of default titles.
+    db.SetProperty(attr::prop::kTitleDefaults, 1);
+    db.SetNoteAttribute(nid, attr::note::kTime, 1700000000);
+    InBin(nid, 1700000100);
     CRecycleBin bin(nullptr, db, {});
+    const QTreeWidgetItem* binRow = bin.List()->topLevelItem(0);
+    EXPECT_EQ(binRow->text(4).toStdString(), TitleFormat::Format(TitleFormat::Pattern(1), 1700000000));
+    EXPECT_EQ(binRow->text(5).toStdString(), TitleFormat::Format(TitleFormat::Pattern(1), 1700000100));
+    EXPECT_FALSE(binRow->text(4).isEmpty());
     EXPECT_EQ(bin.List()->columnCount(), 7);
     EXPECT_EQ(bin.List()->headerItem()->text(5), QStringLiteral("delete time"));
     EXPECT_EQ(bin.List()->headerItem()->text(3), QStringLiteral("group"));
