@@ -102,11 +102,15 @@ TEST_F(AdministrativeTest, EverySettingIsShownAsStored) {
     EXPECT_EQ(Find<QLineEdit>(dialog, C::kDatPathId)->text(), QStringLiteral("/srv/notes/s.dat"));
     EXPECT_EQ(Find<QPushButton>(dialog, C::kBrowseId)->text(), QStringLiteral("Browse.."));
 
-    // Only the users can be managed for now.
-    for (int id : {C::kShowNotesModeId, C::kMoveId, C::kStartWithWindowsId, C::kSecurityLevelId,
-                   C::kUseRecycleBinId, C::kRecycleCapacityUpDownId, C::kBackupId, C::kBackupCapacityUpDownId,
-                   C::kAutoSaveUpDownId, C::kIndependentDatabasesId, C::kDatPathId, C::kBrowseId})
-        EXPECT_FALSE(Find<QWidget>(dialog, id)->isEnabled()) << id;
+    // The recycle bin is on, backups off, the shared database in use.
+    const std::pair<int, bool> enabled[] = {{C::kRecycleCapacityUpDownId, true},
+                                            {C::kBackupCapacityUpDownId, false},
+                                            {C::kDatPathId, true},
+                                            {C::kBrowseId, true},
+                                            {C::kShowNotesModeId, true},
+                                            {C::kAutoSaveUpDownId, true}};
+    for (const auto& [id, on] : enabled)
+        EXPECT_EQ(Find<QWidget>(dialog, id)->isEnabled(), on) << id;
     EXPECT_FALSE(Button(dialog, QStringLiteral("Network and Send/Receive Notes Settings"))->isEnabled());
     EXPECT_TRUE(dialog.Users()->isEnabled());
     EXPECT_TRUE(dialog.Users()->AddButton()->isEnabled());
