@@ -1,5 +1,7 @@
 #include "ui/ClampedSpinBox.h"
 
+#include <algorithm>
+
 namespace zarpine {
 
 namespace {
@@ -33,6 +35,12 @@ QValidator::State ClampedSpinBox::validate(QString& text, int&) const {
     }
     // Out of range is fine here: the value is bounded when it is taken.
     return QValidator::Acceptable;
+}
+
+int ClampedSpinBox::valueFromText(const QString& text) const {
+    bool ok = false;
+    const int typed = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(typed, minimum(), maximum()) : value();
 }
 
 } // namespace zarpine

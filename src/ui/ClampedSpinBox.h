@@ -17,6 +17,7 @@ public:
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
 };
 
 } // namespace zarpine
