@@ -216,6 +216,7 @@ void CTrayWnd::RestartAutoSave() {
                               .toInt(&valid);
     if (valid && installed >= 1)
         seconds = std::min(installed, kDaySeconds);
+    autoSaveSeconds = seconds;
     timerAutoSave = startTimer(seconds * 1000);
 }
 
