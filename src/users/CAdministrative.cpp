@@ -1,5 +1,6 @@
 #include "users/CAdministrative.h"
 
+#include "platform/DurableFile.h"
 #include "platform/IRegistry.h"
 #include "platform/NestedLoops.h"
 #include "platform/Paths.h"
@@ -367,6 +368,9 @@ bool CAdministrative::StoreIndependentDatabases() {
 
 void CAdministrative::UseDatabase(const QString& notesDbPath) {
     db.SetPaths(Paths::FolderOf(notesDbPath), notesDbPath);
+    // The contacts lie beside the database in use; a folder without them gets the ones in memory.
+    if (!DurableFile::Exists(db.AddressBookPath()))
+        db.SaveAddressBook();
     if (events.databaseMoved)
         events.databaseMoved(notesDbPath);
 }

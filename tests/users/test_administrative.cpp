@@ -390,6 +390,7 @@ TEST_F(AdministrativeTest, SwitchingTheRecycleBinOffOffersToEmptyIt) {
 
 TEST_F(AdministrativeTest, TheDatabaseMovesToANewPath) {
     const QString target = folder.File(QStringLiteral("new/moved.dat"));
+    ASSERT_TRUE(db.CreateDefaultAddressBook());
     const struct {
         bool targetExists;
         bool answer;
@@ -425,6 +426,9 @@ TEST_F(AdministrativeTest, TheDatabaseMovesToANewPath) {
             EXPECT_EQ(db.NotesDbPath(), target);
             EXPECT_EQ(QDir(db.DataFolder()), QDir(folder.File(QStringLiteral("new"))));
             EXPECT_EQ(moves, QStringList{target});
+            // The contacts went along, so the next start finds them beside the database.
+            EXPECT_EQ(test::TempFolder::Read(folder.File(QStringLiteral("new/addrbook.dat"))),
+                      test::TempFolder::Read(folder.File(QStringLiteral("addrbook.dat"))));
             // The program's next save goes to the new place.
             EXPECT_TRUE(db.SaveNotesDatabase());
             EXPECT_FALSE(QFile::exists(old));
