@@ -27,6 +27,8 @@
 #include "storage/DatabaseBackup.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "tools/CSearching.h"
+#include "tools/SearchNotes.h"
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
 #include "users/CAdministrative.h"
@@ -319,6 +321,9 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kNotesGroups:
         NotesGroups();
         break;
+    case tray::kSearch:
+        Search();
+        break;
     case tray::kAbout:
         modalBusy = true;
         CAboutDlg::Show(this);
@@ -401,6 +406,16 @@ void CTrayWnd::NotesGroups() {
     for (const auto& thread : notes->noteThreads())
         SendMessage(thread->Note(), notecmd::kRefreshInfoTip);
     db.SaveNotesDatabase();
+}
+
+void CTrayWnd::Search() {
+    modalBusy = true;
+    const auto notBusy = qScopeGuard([this] { modalBusy = false; });
+    if (!search)
+        search = std::make_unique<SearchNotes>(db);
+    CSearching dialog(this, db, *search,
+                      [this](int nid) { SendMessage(this, tray::kMsgShowNote, static_cast<WParam>(nid)); });
+    DialogRunner::Current().Exec(dialog);
 }
 
 void CTrayWnd::RefreshTrayIcon() {
