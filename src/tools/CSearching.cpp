@@ -15,24 +15,17 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zarpine {
 
 namespace {
 
-struct ColumnLook {
-    const char* header;
-    int width;
-    const char* tip;
-};
-constexpr ColumnLook kLook[CSearching::kColumns] = {
+constexpr CCustomList::Column kLook[CSearching::kColumns] = {
     {"N", 40, "Note Number"},    {"title", 200, "Note Title"},        {"user", 50, "User name"},
     {"group", 50, "Group Name"}, {"time", 155, "Note Creation Time"}, {"priority", 50, "Note Priority"},
 };
@@ -136,21 +129,7 @@ CSearching::CSearching(QWidget* parent, CNotesDatabase& database, SearchNotes& s
     layout->addLayout(options);
 
     list->setObjectName(QString::number(kResultList));
-    QStringList headers;
-    for (const ColumnLook& look : kLook)
-        headers << QString::fromLatin1(look.header);
-    list->setHeaderLabels(headers);
-    list->InitTips();
-    list->header()->setStretchLastSection(false);
-    list->header()->setDefaultAlignment(Qt::AlignCenter);
-    int width = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < kColumns; ++c) {
-        list->SetColumnTip(c, QString::fromLatin1(kLook[c].tip));
-        list->setColumnWidth(c, kLook[c].width);
-        width += kLook[c].width;
-    }
-    list->setMinimumWidth(width);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->SetColumns(kLook);
     list->SetCompare([this](int a, int b, int column) { return Compare(a, b, column); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, &CSearching::UpdateButtons);
     layout->addWidget(list, 1);
@@ -283,14 +262,7 @@ int CSearching::Compare(int a, int b, int column) const {
 }
 
 std::vector<int> CSearching::SelectedPositions() const {
-    std::vector<int> positions;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        const int position = CCustomList::PositionOf(item);
-        if (item->isSelected() && position >= 0 && position < static_cast<int>(found.size()))
-            positions.push_back(position);
-    }
-    return positions;
+    return list->SelectedPositions(found.size());
 }
 
 void CSearching::UpdateButtons() {

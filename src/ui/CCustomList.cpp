@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,6 +16,24 @@ CCustomList::CCustomList(QWidget* parent) : QTreeWidget(parent) {
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &CCustomList::SortByColumn);
+}
+
+void CCustomList::SetColumns(std::span<const Column> columns) {
+    QStringList headers;
+    for (const Column& column : columns)
+        headers << QString::fromLatin1(column.header);
+    setHeaderLabels(headers);
+    header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignCenter);
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const Column& column = columns[static_cast<std::size_t>(c)];
+        SetColumnTip(c, QString::fromLatin1(column.tip));
+        setColumnWidth(c, column.width);
+        width += column.width;
+    }
+    setMinimumWidth(width);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void CCustomList::InitTips() {
@@ -49,6 +68,17 @@ int CCustomList::PositionOf(const QTreeWidgetItem* row) {
     bool ok = false;
     const int number = row->text(0).toInt(&ok);
     return ok && number > 0 ? number - 1 : -1;
+}
+
+std::vector<int> CCustomList::SelectedPositions(std::size_t count) const {
+    std::vector<int> positions;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = topLevelItem(i);
+        const int position = PositionOf(item);
+        if (item->isSelected() && position >= 0 && static_cast<std::size_t>(position) < count)
+            positions.push_back(position);
+    }
+    return positions;
 }
 
 void CCustomList::SortByColumn(int column) {
