@@ -4,6 +4,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 
+#include <QStringMatcher>
 #include <QTextDocument>
 
 #include <mutex>
@@ -52,12 +53,13 @@ bool IsWholeWord(const QString& text, qsizetype start, qsizetype length) {
 }
 
 // A case-sensitive find in texts already folded where case does not count.
-qsizetype FindExact(const QString& text, const QString& what, bool wholeWord, qsizetype from) {
-    if (what.isEmpty())
+// The matcher's skip table makes a long text cheap to pass over.
+qsizetype FindExact(const QString& text, const QStringMatcher& what, bool wholeWord, qsizetype from) {
+    const qsizetype length = what.pattern().size();
+    if (length == 0)
         return -1;
-    for (qsizetype at = text.indexOf(what, from, Qt::CaseSensitive); at >= 0;
-         at = text.indexOf(what, at + 1, Qt::CaseSensitive)) {
-        if (!wholeWord || IsWholeWord(text, at, what.size()))
+    for (qsizetype at = what.indexIn(text, from); at >= 0; at = what.indexIn(text, at + 1)) {
+        if (!wholeWord || IsWholeWord(text, at, length))
             return at;
     }
     return -1;
@@ -89,8 +91,8 @@ QString SearchNotes::TitleText(std::string_view title) {
 qsizetype SearchNotes::Find(const QString& text, const QString& what, bool caseSensitive, bool wholeWord,
                             qsizetype from) {
     if (caseSensitive)
-        return FindExact(text, what, wholeWord, from);
-    return FindExact(text.toCaseFolded(), what.toCaseFolded(), wholeWord, from);
+        return FindExact(text, QStringMatcher(what), wholeWord, from);
+    return FindExact(text.toCaseFolded(), QStringMatcher(what.toCaseFolded()), wholeWord, from);
 }
 
 bool SearchNotes::Matches(const QString& text, const QString& folded, const Pattern& pattern,
@@ -112,12 +114,12 @@ const SearchNotes::Shown& SearchNotes::BodyOf(int nid) {
     return entry;
 }
 
-void SearchNotes::DropGoneNotes() {
-    const std::vector<int> all = db.ListAllNotes();
-    if (shown.size() <= all.size())
+void SearchNotes::DropGoneNotes(const std::vector<int>& notes) {
+    // Notes in the recycle bin are never searched: their text goes too.
+    if (shown.size() <= notes.size())
         return;
     std::unordered_map<int, Shown> kept;
-    for (const int nid : all) {
+    for (const int nid : notes) {
         const auto found = shown.find(nid);
         if (found != shown.end())
             kept.emplace(nid, std::move(found->second));
@@ -134,11 +136,12 @@ std::vector<int> SearchNotes::Run(int ownerUid, std::string_view options, const 
     Pattern pattern;
     pattern.caseSensitive = Has(options, kCaseSensitive);
     pattern.wholeWord = Has(options, kWholeWord);
-    pattern.text = pattern.caseSensitive ? text : text.toCaseFolded();
+    pattern.text.setPattern(pattern.caseSensitive ? text : text.toCaseFolded());
     const bool allNotes = Has(options, kAllNotes);
 
     std::lock_guard lock(db.DataLock());
-    for (const int nid : db.ListNotes()) {
+    const std::vector<int> notes = db.ListNotes();
+    for (const int nid : notes) {
         if (ownerUid != -1 && db.GetNoteAttributeInt(nid, attr::note::kUid) != ownerUid)
             continue;
         if (!allNotes && (db.GetNoteAttributeInt(nid, attr::note::kIsBody) != 1 ||
@@ -156,7 +159,7 @@ std::vector<int> SearchNotes::Run(int ownerUid, std::string_view options, const 
         if (match)
             found.push_back(nid);
     }
-    DropGoneNotes();
+    DropGoneNotes(notes);
     return found;
 }
 

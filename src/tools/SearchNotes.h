@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringMatcher>
 
 #include <cstdint>
 #include <string_view>
@@ -53,14 +54,15 @@ private:
         QString folded; // the same, case-folded
     };
     struct Pattern {
-        QString text;
+        QStringMatcher text; // folded unless case counts
         bool caseSensitive = false;
         bool wholeWord = false;
     };
 
     const Shown& BodyOf(int nid);
     bool Matches(const QString& text, const QString& folded, const Pattern& pattern, qsizetype after) const;
-    void DropGoneNotes();
+    // Forgets the notes not among these (the ones not in the recycle bin).
+    void DropGoneNotes(const std::vector<int>& notes);
 
     CNotesDatabase& db;
     std::unordered_map<int, Shown> shown;
