@@ -475,8 +475,13 @@ FontRecord CNotesDatabase::GetNoteAttributeFont(int nid, std::string_view name, 
 void CNotesDatabase::SetNoteAttribute(int nid, std::string_view name, std::string_view value) {
     std::lock_guard lock(dataLock);
     const int result = WriteElementAttribute(mainData.notes, nid, name, value);
-    if (result != Markup::kOk)
+    if (result != Markup::kOk) {
         ShowError("Unable to set Note Attributes", result);
+    } else if (name == attr::note::kNid) {
+        // The body moves to another id: neither id keeps its stamp.
+        TouchBody(nid);
+        TouchBody(Markup::ToInt(value));
+    }
 }
 
 void CNotesDatabase::SetNoteAttribute(int nid, std::string_view name, int value) {

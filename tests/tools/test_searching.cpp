@@ -1,6 +1,7 @@
 #include "tools/CSearching.h"
 
 #include "notes/TrayMessages.h"
+#include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
 #include "richtext/RtfWriter.h"
 #include "shell/CTrayMenu.h"
@@ -255,6 +256,24 @@ TEST_F(SearchingTest, ShowSelectedNotesSendsEachSelectedOne) {
     ASSERT_TRUE(dialog.ShowButton()->isEnabled());
     dialog.ShowButton()->click();
     EXPECT_EQ(shownNotes, (std::vector<int>{guestTitleOnly, bobLocked}));
+}
+
+TEST_F(SearchingTest, AnEndingProgramStopsTheSearchAtTheIdentification) {
+    for (const int level : {security::Normal, security::High}) {
+        db.SetProperty(attr::prop::kSecurity, level);
+        boxes.Clear();
+        dialogs.script.push_back([](QDialog&) {
+            NestedLoops::EndAll();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CSearching dialog(nullptr, db, search, [](int) {});
+        dialog.SearchFor()->setText(QStringLiteral("milk"));
+        dialog.Search();
+        NestedLoops::Resume();
+        EXPECT_EQ(dialogs.runs, level == security::Normal ? 1 : 2) << "no owner asked after the end";
+        EXPECT_EQ(dialog.List()->topLevelItemCount(), 0);
+        EXPECT_TRUE(boxes.Shown().isEmpty());
+    }
 }
 
 namespace {
