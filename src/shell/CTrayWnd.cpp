@@ -218,6 +218,7 @@ void CTrayWnd::RestartAutoSave() {
                               .toInt(&valid);
     if (valid && installed >= 1)
         seconds = std::min(installed, kDaySeconds);
+    autoSaveSeconds = seconds;
     timerAutoSave = startTimer(seconds * 1000);
 }
 
@@ -348,12 +349,20 @@ void CTrayWnd::AdministrativeTools() {
     const auto allowed = Identification::Confirm(db, Identification::Action::AdministrativeTools,
                                                  securityLevel, builtin::kAdminUid, this);
     if (allowed == Identification::Outcome::Allowed && !exiting) {
-        UserManagement::Events events;
-        events.userDeleted = [this](int uid, bool deleteNotes) {
+        CAdministrative::Events events;
+        events.users.userDeleted = [this](int uid, bool deleteNotes) {
             SendMessage(this, tray::kMsgUserDeleted, deleteNotes ? 1 : 0, uid);
         };
-        events.userModified = [this](int uid) { SendMessage(this, tray::kMsgUserModified, 0, uid); };
-        CAdministrative dialog(this, db, registry, std::move(events));
+        events.users.userModified = [this](int uid) { SendMessage(this, tray::kMsgUserModified, 0, uid); };
+        events.securityChanged = [this] { SendMessage(this, tray::kSecurityChanged); };
+        events.autoSaveChanged = [this] { SendMessage(this, tray::kMsgAutoSaveChanged, 1); };
+        events.databaseMoved = [this](const QString& path) {
+            folder.UseDatabase(path);
+            // The next start reads the version beside the database it finds.
+            folder.WriteVersionFile();
+        };
+        CAdministrative dialog(this, db, registry, std::move(events),
+                               {folder.perUserNotesDbPath, folder.programVersion});
         DialogRunner::Current().Exec(dialog);
         // An exit meanwhile has saved everything already.
         if (!exiting)

@@ -70,6 +70,8 @@ public:
     bool HiddenIcon() const { return trayIcon.HiddenPicture(); }
     // How often the tray menu was asked for (a click or a second start).
     int TrayMenuRequests() const { return trayMenuRequests; }
+    // The running autosave timer's period.
+    int AutoSaveSeconds() const { return autoSaveSeconds; }
     CTrayMenu* Menu() const { return menu.get(); }
     QStringList WindowTitles() const { return windowTitles; }
     // Prepares the tray menu's entries as opening it does.
@@ -131,6 +133,7 @@ private:
     int timerTitles = 0;
     int timerTrayIcon = 0;
     int timerAutoSave = 0;
+    int autoSaveSeconds = 0;
 };
 
 } // namespace zarpine

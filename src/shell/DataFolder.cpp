@@ -43,6 +43,17 @@ bool IsNamePart(const QString& piece) {
 
 DataFolder::DataFolder(IRegistry& reg) : registry(reg) {}
 
+void DataFolder::PlaceFiles() {
+    addressBookPath = Paths::Join(dataFolder, QStringLiteral("addrbook.dat"));
+    versionFilePath = Paths::Join(dataFolder, QStringLiteral("version.dat"));
+}
+
+void DataFolder::UseDatabase(const QString& path) {
+    notesDbPath = path;
+    dataFolder = Paths::FolderOf(path);
+    PlaceFiles();
+}
+
 DataFolder::Result DataFolder::PrepareDataFolder() {
     // Step 1: the per-user folder below the roaming application data.
     const QString kestrane = Paths::Join(Paths::ApplicationData(), QStringLiteral("Kestrane"));
@@ -63,8 +74,7 @@ DataFolder::Result DataFolder::PrepareDataFolder() {
     }
 
     // Step 3.
-    addressBookPath = Paths::Join(dataFolder, QStringLiteral("addrbook.dat"));
-    versionFilePath = Paths::Join(dataFolder, QStringLiteral("version.dat"));
+    PlaceFiles();
     programVersion = QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor);
 
     // Steps 4 and 5.

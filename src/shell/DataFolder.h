@@ -22,6 +22,8 @@ public:
     Result PrepareDataFolder();
     // Writes "###<version>###1###".
     bool WriteVersionFile() const;
+    // The running program's notes database moved: the folder and its files follow.
+    void UseDatabase(const QString& path);
 
     QString dataFolder;
     QString notesDbPath;
@@ -35,6 +37,8 @@ public:
     QString recordedFlag;
 
 private:
+    // The address book and version file of dataFolder.
+    void PlaceFiles();
     void ReadVersionFile(bool& ok);
     bool SetAside(const QString& path, const QString& kind, const QString& stamp) const;
 

@@ -1,21 +1,35 @@
 #include "users/CAdministrative.h"
 
+#include "platform/DurableFile.h"
 #include "platform/IRegistry.h"
+#include "platform/NestedLoops.h"
+#include "platform/Paths.h"
+#include "platform/PictureIds.h"
+#include "platform/UserMessages.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "ui/ClampedSpinBox.h"
+#include "ui/DialogRunner.h"
+#include "users/DatabasePlace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace zarpine {
 
@@ -39,14 +53,33 @@ void Select(QComboBox& list, int value) {
         list.setCurrentIndex(index);
 }
 
+int Chosen(const QComboBox& list) {
+    return list.currentData().toInt();
+}
+
+bool Ask(QObject* owner, const QString& title, const QString& frame, const QString& text) {
+    return UserMessages::AskYesNo(owner, title, frame, text, picture::kQuestion);
+}
+
+// Two names of one file, whether or not it still exists.
+bool SamePath(const QString& a, const QString& b) {
+    return DatabasePlace::SameFile(a, b) || QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+                                                QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+QString AddressBookIn(const QString& folder) {
+    return Paths::Join(folder, QString::fromLatin1(CNotesDatabase::kAddressBookFileName));
+}
+
 } // namespace
 
 CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IRegistry& installation,
-                                 UserManagement::Events events)
-    : QDialog(parent), db(database), registry(installation) {
+                                 Events changes, Places locations)
+    : QDialog(parent), db(database), registry(installation), events(std::move(changes)),
+      places(std::move(locations)) {
     setWindowTitle(QStringLiteral("Administrative tools"));
     setObjectName(QString::number(kDialogId));
-    users = new UserManagement(this, db, std::move(events));
+    users = new UserManagement(this, db, events.users);
 
     showNotesMode = DropDown(this, kShowNotesModeId,
                              {{QStringLiteral("Normal mode"), 0},
@@ -69,7 +102,7 @@ CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IReg
         Numbered(new QCheckBox(QStringLiteral("Store independent databases for each PC user"), this),
                  kIndependentDatabasesId);
     datPath = Numbered(new QLineEdit(this), kDatPathId);
-    auto* browse = Numbered(new QPushButton(QStringLiteral("Browse.."), this), kBrowseId);
+    browse = Numbered(new QPushButton(QStringLiteral("Browse.."), this), kBrowseId);
     auto* network = new QPushButton(QStringLiteral("Network and Send/Receive Notes Settings"), this);
 
     auto* startUp = new QGroupBox(QStringLiteral("Start up"), this);
@@ -123,7 +156,7 @@ CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IReg
     // Not the list: focused, it would show its first row as if chosen.
     ok->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &CAdministrative::OnOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAdministrative::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(network);
     bottom->addStretch();
@@ -133,17 +166,19 @@ CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IReg
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
 
+    // The network settings have a dialog of their own, not offered here yet.
+    network->setEnabled(false);
+    connect(browse, &QPushButton::clicked, this, &CAdministrative::Browse);
+    for (QCheckBox* box : {useRecycleBin, backup, independentDatabases})
+        connect(box, &QCheckBox::toggled, this, &CAdministrative::UpdateEnabling);
+
     LoadSettings();
-    // Only the users can be managed for now; the settings are shown as they are.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             showNotesMode, moveNotes, startWithWindows, securityLevel, useRecycleBin, recycleCapacity,
-             backup, backupCapacity, autoSave, independentDatabases, datPath, browse, network})
-        control->setEnabled(false);
+    UpdateEnabling();
 }
 
-QSpinBox* CAdministrative::UpDown(int editId, int upDownId, int min, int max) {
+ClampedSpinBox* CAdministrative::UpDown(int editId, int upDownId, int min, int max) {
     // The spin box is the up-down control; its edit field keeps the edit's number.
-    auto* upDown = Numbered(new QSpinBox(this), upDownId);
+    auto* upDown = Numbered(new ClampedSpinBox(this), upDownId);
     upDown->findChild<QLineEdit*>()->setObjectName(QString::number(editId));
     upDown->setRange(min, max);
     return upDown;
@@ -163,11 +198,192 @@ void CAdministrative::LoadSettings() {
     independentDatabases->setChecked(db.GetPropertyInt(attr::prop::kIndependentDatabases) != 0);
     datPath->setText(
         registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue).value_or(QString()));
+    // As shown: a stored value out of range is compared as the control holds it.
+    opened = {Chosen(*securityLevel),           datPath->text(),          startWithWindows->isChecked(),
+              useRecycleBin->isChecked(),       recycleCapacity->value(), autoSave->value(),
+              independentDatabases->isChecked()};
+}
+
+void CAdministrative::UpdateEnabling() {
+    recycleCapacity->setEnabled(useRecycleBin->isChecked());
+    backupCapacity->setEnabled(backup->isChecked());
+    // Browse fills the path field, so it goes with it.
+    datPath->setEnabled(!independentDatabases->isChecked());
+    browse->setEnabled(!independentDatabases->isChecked());
+}
+
+void CAdministrative::Browse() {
+    QFileDialog dialog(this, QString(), QFileInfo(datPath->text()).absolutePath(),
+                       QStringLiteral("Dat Files (*.dat);;All Files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    // "Ok" asks about an existing file itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.selectFile(QStringLiteral("sticker"));
+    const int answer = DialogRunner::Current().Exec(dialog);
+    if (NestedLoops::Ending() || answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    datPath->setText(dialog.selectedFiles().constFirst());
 }
 
 bool CAdministrative::StoreSettings() {
-    // The settings cannot be changed here yet, so there is nothing to write.
+    if (!StoreSecurityLevel() || !StoreDatabasePath())
+        return false;
+    StoreStartUpAndKeeping();
+    if (NestedLoops::Ending() || !StoreIndependentDatabases())
+        return false;
+    db.SetProperty(attr::prop::kIndependentDatabases, independentDatabases->isChecked() ? 1 : 0);
     return true;
+}
+
+bool CAdministrative::StoreSecurityLevel() {
+    const int level = Chosen(*securityLevel);
+    if (level == opened.security)
+        return true;
+    if (opened.security == security::Low && level != security::Low) {
+        const QString title = QStringLiteral("Warning");
+        const QString frame = QStringLiteral("Attention!");
+        if (!Ask(this, title, frame,
+                 QStringLiteral("If you change security level from Low to higher one, you have to remember "
+                                "admin password.")) ||
+            NestedLoops::Ending() ||
+            !Ask(this, title, frame, QStringLiteral("Are you sure? (You have to remember admin password)")) ||
+            NestedLoops::Ending())
+            return false;
+    }
+    db.SetProperty(attr::prop::kSecurity, level);
+    opened.security = level;
+    if (events.securityChanged)
+        events.securityChanged();
+    return true;
+}
+
+bool CAdministrative::StoreDatabasePath() {
+    const QString stored =
+        registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue).value_or(QString());
+    if (datPath->text() == stored)
+        return true;
+    const DatabasePlace place(this);
+    const std::optional<QString> moved = place.CopyToNewPath(stored, datPath->text());
+    if (!moved || NestedLoops::Ending())
+        return false;
+    if (!registry.WriteString(RegistryScope::Machine, kZarpineKey, kDatPathValue, *moved)) {
+        // Unrecorded, the new file is not the database: the old one stays in use.
+        if (!SamePath(stored, *moved))
+            QFile::remove(*moved);
+        place.ShowSystemError(EACCES);
+        return false;
+    }
+    const bool current = SamePath(stored, db.NotesDbPath());
+    if (!SamePath(stored, *moved))
+        QFile::remove(stored);
+    datPath->setText(*moved);
+    opened.datPath = *moved;
+    // Only the database in use moves the program along: with each user's own
+    // in use, the shared one moves alone.
+    if (current)
+        UseDatabase(*moved);
+    return true;
+}
+
+void CAdministrative::StoreStartUpAndKeeping() {
+    if (startWithWindows->isChecked())
+        registry.WriteString(RegistryScope::User, kRunKey, kAutostartValue,
+                             QCoreApplication::applicationFilePath());
+    else
+        registry.DeleteValue(RegistryScope::User, kRunKey, kAutostartValue);
+    opened.startWithWindows = startWithWindows->isChecked();
+
+    const bool recycle = useRecycleBin->isChecked();
+    const bool wasRecycling = db.GetPropertyInt(attr::prop::kDeleteMode) != 0;
+    db.SetProperty(attr::prop::kDeleteMode, recycle ? 1 : 0);
+    opened.useRecycleBin = recycle;
+    if (wasRecycling && !recycle && !db.ListDeletedNotes().empty() &&
+        Ask(this, QStringLiteral("Recycle Bin"), QString(),
+            QStringLiteral("Recycle Bin is not empty. Do you want clean it?")) &&
+        !NestedLoops::Ending()) {
+        for (int nid : db.ListDeletedNotes())
+            db.DeleteNote(nid);
+    }
+    if (recycle) {
+        opened.recycleCapacity = recycleCapacity->ClampedValue();
+        db.SetProperty(attr::prop::kDeleteMax, opened.recycleCapacity);
+    }
+
+    db.SetProperty(attr::prop::kBackupMode, backup->isChecked() ? 1 : 0);
+    if (backup->isChecked())
+        db.SetProperty(attr::prop::kBackupMax, backupCapacity->ClampedValue());
+
+    const int minutes = autoSave->ClampedValue();
+    db.SetProperty(attr::prop::kAutoSave, minutes);
+    if (minutes != opened.autoSave) {
+        opened.autoSave = minutes;
+        if (events.autoSaveChanged)
+            events.autoSaveChanged();
+    }
+
+    db.SetProperty(attr::prop::kShowNotesMode, Chosen(*showNotesMode));
+    db.SetProperty(attr::prop::kMove, moveNotes->isChecked() ? 1 : 0);
+}
+
+bool CAdministrative::StoreIndependentDatabases() {
+    const bool perUser = independentDatabases->isChecked();
+    if (perUser == opened.independentDatabases)
+        return true;
+    const DatabasePlace place(this);
+    const QString perUserFolder = QFileInfo(places.perUserNotesDbPath).absolutePath();
+    QString fromDb;
+    QString toDb;
+    QString fromBook;
+    QString toBook;
+    if (perUser) {
+        fromDb = db.NotesDbPath();
+        fromBook = db.AddressBookPath();
+        toDb = places.perUserNotesDbPath;
+        toBook = AddressBookIn(perUserFolder);
+    } else {
+        fromDb = places.perUserNotesDbPath;
+        fromBook = AddressBookIn(perUserFolder);
+        toDb = registry.ReadString(RegistryScope::Machine, kZarpineKey, kDatPathValue).value_or(QString());
+        toBook = AddressBookIn(QFileInfo(toDb).absolutePath());
+    }
+    // Without a place to go to, the program would lose track of its database.
+    if (places.perUserNotesDbPath.isEmpty() || toDb.isEmpty()) {
+        UserMessages::ShowMessage(this, QStringLiteral("Error"), QString(), QStringLiteral("Wrong Dat path."),
+                                  picture::kExclamation);
+        return false;
+    }
+    using Kind = DatabasePlace::Kind;
+    if (!place.CopyForSwitch(fromDb, toDb, Kind::Notes, places.programVersion) || NestedLoops::Ending() ||
+        !place.CopyForSwitch(fromBook, toBook, Kind::AddressBook, places.programVersion) ||
+        NestedLoops::Ending())
+        return false;
+    registry.WriteString(RegistryScope::Machine, kZarpineVersionKey, kDatabaseValue,
+                         perUser ? QStringLiteral("1") : QStringLiteral("0"));
+    opened.independentDatabases = perUser;
+    UseDatabase(toDb);
+    return true;
+}
+
+void CAdministrative::UseDatabase(const QString& notesDbPath) {
+    db.SetPaths(Paths::FolderOf(notesDbPath), notesDbPath);
+    // The contacts lie beside the database in use; a folder without them gets the ones in memory.
+    if (!DurableFile::Exists(db.AddressBookPath()))
+        db.SaveAddressBook();
+    if (events.databaseMoved)
+        events.databaseMoved(notesDbPath);
+}
+
+void CAdministrative::reject() {
+    const bool changed = datPath->text() != opened.datPath ||
+                         startWithWindows->isChecked() != opened.startWithWindows ||
+                         useRecycleBin->isChecked() != opened.useRecycleBin ||
+                         recycleCapacity->ClampedValue() != opened.recycleCapacity ||
+                         Chosen(*securityLevel) != opened.security;
+    if (changed && !Ask(this, QStringLiteral("Warning"), QString(), QStringLiteral("Discard changes?")))
+        return;
+    QDialog::reject();
 }
 
 void CAdministrative::OnOk() {

@@ -5,6 +5,7 @@
 #include "notes/CTitle.h"
 #include "notes/CTitleButton.h"
 #include "notes/TrayMessages.h"
+#include "platform/FileReader.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
@@ -23,6 +24,7 @@
 #include "users/CModUser.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -234,4 +236,56 @@ TEST_F(AdminToolsTest, AModifiedUsersNotesShowHisNewLogin) {
     tray->OnCommand(tray::kAdministrativeTools);
     EXPECT_TRUE(OpenNote(nid)->TitleBar()->InfoTip().startsWith(QStringLiteral("user: robert\n")));
     EXPECT_TRUE(OpenNote(other)->TitleBar()->InfoTip().startsWith(QStringLiteral("user: guest\n")));
+}
+
+TEST_F(AdminToolsTest, ALevelOrAutosaveChangedReachesTheTray) {
+    const int nid = Note(bob);
+    CTitle& title = *OpenNote(nid)->TitleBar();
+    EXPECT_FALSE(title.padlockButton->isVisibleTo(&title));
+    ASSERT_NE(tray->AutoSaveSeconds(), 7 * 60);
+    dialogs.script.push_back([this](QDialog& dialog) {
+        auto* level = dialog.findChild<QComboBox*>(QString::number(CAdministrative::kSecurityLevelId));
+        level->setCurrentIndex(level->findData(security::Normal));
+        dialog.findChild<QLineEdit*>(QString::number(CAdministrative::kAutoSaveId))
+            ->setText(QStringLiteral("7"));
+        boxes.AddAnswer(true);
+        boxes.AddAnswer(true);
+        dialog.findChild<QDialogButtonBox*>()->buttons().constFirst()->click();
+        return dialog.result();
+    });
+    tray->OnCommand(tray::kAdministrativeTools);
+    EXPECT_EQ(dialogs.runs, 1);
+    // The note's lock follows the new level at once, and the autosave its new period.
+    EXPECT_TRUE(title.padlockButton->isVisibleTo(&title));
+    EXPECT_EQ(tray->AutoSaveSeconds(), 7 * 60);
+    EXPECT_EQ(Reload()->GetPropertyInt(attr::prop::kSecurity), security::Normal);
+}
+
+TEST_F(AdminToolsTest, SwitchingToTheSharedDatabaseMovesTheProgramAlong) {
+    const QString shared = temp.File(QStringLiteral("s.dat"));
+    ASSERT_NE(tray->Folder().notesDbPath, shared);
+    dialogs.script.push_back([](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QString::number(CAdministrative::kIndependentDatabasesId))
+            ->setChecked(false);
+        dialog.findChild<QDialogButtonBox*>()->buttons().constFirst()->click();
+        return dialog.result();
+    });
+    tray->OnCommand(tray::kAdministrativeTools);
+    EXPECT_EQ(dialogs.runs, 1);
+    EXPECT_EQ(tray->Folder().notesDbPath, shared);
+    EXPECT_EQ(tray->Folder().addressBookPath, temp.File(QStringLiteral("addrbook.dat")));
+    EXPECT_EQ(db.NotesDbPath(), shared);
+    EXPECT_EQ(registry.ReadString(RegistryScope::Machine, kZarpineVersionKey, kDatabaseValue),
+              QStringLiteral("0"));
+    // The save after the dialog went there, beside a version file the next start accepts.
+    EXPECT_GT(Reload()->GetUserID("bob"), 0);
+    QByteArray version;
+    ASSERT_EQ(FileReader::ReadWholeFile(temp.File(QStringLiteral("version.dat")), 100, version),
+              FileReader::Whole::Read);
+    EXPECT_EQ(version, QByteArray("###9.3###1###"));
+
+    tray.reset();
+    StartTray();
+    EXPECT_EQ(tray->Folder().notesDbPath, shared);
+    EXPECT_GT(db.GetUserID("bob"), 0);
 }
