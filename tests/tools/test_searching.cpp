@@ -1,5 +1,7 @@
 #include "tools/CSearching.h"
 
+#include "notes/CNote.h"
+#include "notes/CThread.h"
 #include "notes/TrayMessages.h"
 #include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
@@ -299,4 +301,30 @@ TEST_F(TraySearchTest, TheMenuEntryOpensTheDialogWhileTheTrayIsBusy) {
     EXPECT_TRUE(busy);
     EXPECT_EQ(title, QStringLiteral("Search"));
     EXPECT_FALSE(tray->modalBusy);
+}
+
+TEST_F(TraySearchTest, AFoundHiddenNoteIsShownFromTheList) {
+    tray->CreateNewNote(1);
+    tray->CreateNewNote(1);
+    const int nid = tray->NoteThreads()[1]->Note()->Nid();
+    db.SetNoteAttribute(nid, attr::note::kTitle, "shopping list");
+    tray->HideAllNotes();
+
+    test::ScriptedDialogs dialogs;
+    std::vector<int> listed;
+    dialogs.script.push_back([&](QDialog& dialog) {
+        auto& searching = dynamic_cast<CSearching&>(dialog);
+        searching.SearchFor()->setText(QStringLiteral("Shopping"));
+        searching.SearchButton()->click();
+        for (const CSearching::Found& found : searching.Results())
+            listed.push_back(found.nid);
+        searching.List()->selectAll();
+        searching.ShowButton()->click();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    tray->OnCommand(tray::kSearch);
+    EXPECT_EQ(listed, std::vector<int>{nid});
+    EXPECT_FALSE(tray->NoteThreads()[0]->Note()->isVisible());
+    EXPECT_TRUE(tray->NoteThreads()[1]->Note()->isVisible());
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
