@@ -3,13 +3,8 @@
 // notes) and a text found nowhere, so each note is matched in full.
 // BM_Search runs with every body's text already kept, as every search after
 // the first does; BM_SearchFirst reads each body anew.
-#include "storage/CNotesDatabase.h"
-#include "storage/DatabaseTemplates.h"
-#include "storage/RecordNames.h"
+#include "BenchDatabase.h"
 #include "tools/SearchNotes.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +13,7 @@
 
 namespace {
 
-using zarpine::CNotesDatabase;
 using zarpine::SearchNotes;
-namespace attr = zarpine::attr;
 
 constexpr std::string_view kOptions = "search_in_titles search_in_notes all_notes";
 
@@ -33,25 +26,8 @@ std::string RtfBody(int nid) {
     return body;
 }
 
-struct Database {
-    QTemporaryDir dir;
-    std::unique_ptr<CNotesDatabase> db;
-};
-
-std::unique_ptr<Database> MakeDatabase(int notes) {
-    auto d = std::make_unique<Database>();
-    d->db = std::make_unique<CNotesDatabase>(d->dir.path(), QDir(d->dir.path()).filePath("sticker.dat"));
-    d->db->LoadNotesText(zarpine::DatabaseTemplates::DefaultNotesDatabase("1"));
-    for (int i = 0; i < notes; ++i) {
-        const int nid = d->db->AddNote(2, 1);
-        d->db->SetNoteAttribute(nid, attr::note::kTitle, "Note " + std::to_string(nid));
-        d->db->SetNoteBody(nid, RtfBody(nid));
-    }
-    return d;
-}
-
 void BM_Search(benchmark::State& state) {
-    auto d = MakeDatabase(static_cast<int>(state.range(0)));
+    auto d = zarpine::bench::MakeDatabase(static_cast<int>(state.range(0)), RtfBody);
     SearchNotes search(*d->db);
     const QString text = QStringLiteral("milk");
     search.Run(-1, kOptions, text);
@@ -61,7 +37,7 @@ void BM_Search(benchmark::State& state) {
 BENCHMARK(BM_Search)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SearchFirst(benchmark::State& state) {
-    auto d = MakeDatabase(static_cast<int>(state.range(0)));
+    auto d = zarpine::bench::MakeDatabase(static_cast<int>(state.range(0)), RtfBody);
     const QString text = QStringLiteral("milk");
     for (auto _ : state) {
         SearchNotes search(*d->db);
