@@ -16,7 +16,8 @@ class CNotesDatabase;
 // sees: a rich-text body as the reader renders it, not its stored markup.
 //
 // Rendering a body is the slow part, so each note's text is kept until the
-// database reports a new stamp for its body. One object serves one database.
+// database reports a new stamp for its body. One object serves one database
+// and is used on one thread (the tray window's).
 class SearchNotes {
 public:
     // Keywords of the options text; each counts wherever it occurs in it.
