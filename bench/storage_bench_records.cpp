@@ -1,6 +1,7 @@
 // Record operations and whole-file saves and loads on databases of many notes,
 // each with a 1 KiB RTF body: the cost of a record operation must not grow
 // with the number of notes.
+#include "BenchDatabase.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
 #include "storage/RecordNames.h"
@@ -33,22 +34,9 @@ std::string RtfBody() {
     return body;
 }
 
-struct Database {
-    QTemporaryDir dir;
-    std::unique_ptr<CNotesDatabase> db;
-};
-
-std::unique_ptr<Database> MakeDatabase(int notes) {
-    auto d = std::make_unique<Database>();
-    d->db = std::make_unique<CNotesDatabase>(d->dir.path(), QDir(d->dir.path()).filePath("sticker.dat"));
-    d->db->LoadNotesText(zarpine::DatabaseTemplates::DefaultNotesDatabase("1"));
+std::unique_ptr<zarpine::bench::BenchDatabase> MakeDatabase(int notes) {
     const std::string body = RtfBody();
-    for (int i = 0; i < notes; ++i) {
-        const int nid = d->db->AddNote(2, 1);
-        d->db->SetNoteAttribute(nid, attr::note::kTitle, "Note " + std::to_string(nid));
-        d->db->SetNoteBody(nid, body);
-    }
-    return d;
+    return zarpine::bench::MakeDatabase(notes, [&body](int) { return body; });
 }
 
 void BM_GetNoteAttribute(benchmark::State& state) {

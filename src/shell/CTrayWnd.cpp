@@ -29,6 +29,8 @@
 #include "storage/RecordValues.h"
 #include "tools/CDeleteNotes.h"
 #include "tools/CRecycleBin.h"
+#include "tools/CSearching.h"
+#include "tools/SearchNotes.h"
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
 #include "users/CAdministrative.h"
@@ -322,6 +324,9 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kNotesGroups:
         NotesGroups();
         break;
+    case tray::kSearch:
+        Search();
+        break;
     case tray::kAbout:
         modalBusy = true;
         CAboutDlg::Show(this);
@@ -440,6 +445,16 @@ void CTrayWnd::DeleteNotes() {
         this, db, [this](int nid) { SendMessage(this, tray::kMsgDeleteNoteId, static_cast<WParam>(nid)); });
     DialogRunner::Current().Exec(dialog);
     modalBusy = false;
+}
+
+void CTrayWnd::Search() {
+    modalBusy = true;
+    const auto notBusy = qScopeGuard([this] { modalBusy = false; });
+    if (!search)
+        search = std::make_unique<SearchNotes>(db);
+    CSearching dialog(this, db, *search,
+                      [this](int nid) { SendMessage(this, tray::kMsgShowNote, static_cast<WParam>(nid)); });
+    DialogRunner::Current().Exec(dialog);
 }
 
 void CTrayWnd::RefreshTrayIcon() {

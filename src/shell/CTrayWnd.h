@@ -22,6 +22,7 @@ class CThread;
 class CTrayMenu;
 class IRegistry;
 class NetReceiveService;
+class SearchNotes;
 
 // The hidden tray window: owner of the tray icon and menu, the note
 // registry and the main thread's timers. It is never shown; its message map
@@ -106,6 +107,8 @@ private:
     void RecycleBin();
     // Command 740: the notes deleted by choice from a list.
     void DeleteNotes();
+    // Command 632: the search dialog.
+    void Search();
     // The second half of the exit, once no dialog or menu runs any more.
     void FinishExit();
     void RefreshWindowTitles();
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<AllNotes> allNotes;
     std::unique_ptr<CTrayMenu> menu;
     std::unique_ptr<NetReceiveService> receive;
+    // Kept for the program's life: it remembers the text of every note's body.
+    std::unique_ptr<SearchNotes> search;
     bool receiving = true;
     QStringList windowTitles;
     bool ready = false;

@@ -36,8 +36,8 @@ void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry,
             action->setIcon(Resources::Icon(note->isVisible() ? shown : hidden));
     }
     // Entries whose features have not arrived yet stay visible but disabled.
-    for (int id : {tray::kDefaultSettings, tray::kSearch, tray::kImport, tray::kExport, tray::kAddressBook,
-                   tray::kCheckVersion}) {
+    for (int id :
+         {tray::kDefaultSettings, tray::kImport, tray::kExport, tray::kAddressBook, tray::kCheckVersion}) {
         if (QAction* action = menu.Action(id))
             action->setEnabled(false);
     }

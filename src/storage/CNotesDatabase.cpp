@@ -162,6 +162,10 @@ bool CNotesDatabase::SplitInto(std::string_view text, NotesData& data, bool defa
     data.users.Assign(sections.users);
     data.groups.Assign(sections.groups);
     data.notes.Assign(sections.notes);
+    if (&data == &mainData) {
+        bodyStamps.clear();
+        loadedBodyStamp = NextBodyStamp();
+    }
     return true;
 }
 

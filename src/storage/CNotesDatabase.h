@@ -38,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zarpine {
@@ -189,6 +190,11 @@ public:
     void SetNoteAttribute(int nid, std::string_view name, const FontRecord& font);
     std::string GetNoteBody(int nid, DbSource db = DbSource::Main);
     void SetNoteBody(int nid, std::string_view body);
+    // Changes whenever the main database's body of the note may have changed
+    // (stored, the note added or removed, the database loaded) and never
+    // repeats, across every database object of the process: what is made
+    // from a body stays valid while its stamp does.
+    std::uint64_t NoteBodyStamp(int nid) const;
     int AddNote(int uid, int gid, NoteOrigin origin = NoteOrigin::Local);
     // Whether the note came from another computer; quiet for the notes that
     // have no mark (every local one).
@@ -248,6 +254,9 @@ private:
     bool EncryptToFile(const QString& path, const std::string& text, KeyRole role);
     std::int64_t Now() const;
     std::function<void()> PasswordWorkHook() const;
+    // A new body stamp for the note (under the data lock).
+    void TouchBody(int nid);
+    static std::uint64_t NextBodyStamp();
 
     mutable std::recursive_mutex dataLock;
     mutable std::recursive_mutex saveLock;
@@ -261,6 +270,10 @@ private:
     std::function<void()> passwordWorkHook;
     std::uint64_t editionsCopied = 0; // under the data lock
     std::atomic<std::uint64_t> savedEdition{0};
+    // Body stamps (under the data lock): notes whose body changed since the
+    // last load, and the stamp of all others.
+    std::unordered_map<int, std::uint64_t> bodyStamps;
+    std::uint64_t loadedBodyStamp = NextBodyStamp();
 
     NotesData mainData;
     NotesData foreignData;

@@ -475,8 +475,13 @@ FontRecord CNotesDatabase::GetNoteAttributeFont(int nid, std::string_view name, 
 void CNotesDatabase::SetNoteAttribute(int nid, std::string_view name, std::string_view value) {
     std::lock_guard lock(dataLock);
     const int result = WriteElementAttribute(mainData.notes, nid, name, value);
-    if (result != Markup::kOk)
+    if (result != Markup::kOk) {
         ShowError("Unable to set Note Attributes", result);
+    } else if (name == attr::note::kNid) {
+        // The body moves to another id: neither id keeps its stamp.
+        TouchBody(nid);
+        TouchBody(Markup::ToInt(value));
+    }
 }
 
 void CNotesDatabase::SetNoteAttribute(int nid, std::string_view name, int value) {
@@ -510,11 +515,28 @@ void CNotesDatabase::SetNoteBody(int nid, std::string_view body) {
     if (result == Markup::kOk) {
         std::string text(mainData.notes.ElementText(element));
         result = Markup::ReplaceBody(text, body);
-        if (result == Markup::kOk)
+        if (result == Markup::kOk) {
             mainData.notes.Replace(element, text);
+            TouchBody(nid);
+        }
     }
     if (result != Markup::kOk)
         ShowError("Unable to set Note Body", result);
+}
+
+std::uint64_t CNotesDatabase::NextBodyStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void CNotesDatabase::TouchBody(int nid) {
+    bodyStamps[nid] = NextBodyStamp();
+}
+
+std::uint64_t CNotesDatabase::NoteBodyStamp(int nid) const {
+    std::lock_guard lock(dataLock);
+    const auto found = bodyStamps.find(nid);
+    return found == bodyStamps.end() ? loadedBodyStamp : found->second;
 }
 
 int CNotesDatabase::AddNote(int uid, int gid, NoteOrigin origin) {
@@ -527,6 +549,8 @@ int CNotesDatabase::AddNote(int uid, int gid, NoteOrigin origin) {
         nid, uid, gid, [this](std::string_view property) { return GetProperty(property); },
         origin == NoteOrigin::Received);
     mainData.notes.Append("\r\n" + element);
+    // The id may have been given before, to a note since removed.
+    TouchBody(nid);
     return nid;
 }
 
@@ -546,6 +570,7 @@ bool CNotesDatabase::DeleteNote(int nid) {
         return false;
     }
     mainData.notes.Erase(element);
+    TouchBody(nid);
     return true;
 }
 

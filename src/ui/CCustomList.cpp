@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,6 +16,24 @@ CCustomList::CCustomList(QWidget* parent) : QTreeWidget(parent) {
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     connect(header(), &QHeaderView::sectionClicked, this, &CCustomList::SortByColumn);
+}
+
+void CCustomList::SetColumns(std::span<const Column> columns) {
+    QStringList headers;
+    for (const Column& column : columns)
+        headers << QString::fromLatin1(column.header);
+    setHeaderLabels(headers);
+    header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignCenter);
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        const Column& column = columns[static_cast<std::size_t>(c)];
+        SetColumnTip(c, QString::fromLatin1(column.tip));
+        setColumnWidth(c, column.width);
+        width += column.width;
+    }
+    setMinimumWidth(width);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void CCustomList::InitTips() {

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace zarpine {
@@ -16,7 +17,18 @@ public:
     // Compares the records at two array positions by a column: <0, 0 or >0.
     using Compare = std::function<int(int positionA, int positionB, int column)>;
 
+    // A column as a dialog lays it out: caption, width in pixels, header tip.
+    struct Column {
+        const char* header;
+        int width;
+        const char* tip;
+    };
+
     explicit CCustomList(QWidget* parent = nullptr);
+
+    // Captions, widths and tips, centred; the list is made wide enough for
+    // all columns and lets several rows be selected.
+    void SetColumns(std::span<const Column> columns);
 
     void InitTips();
     // The column's caption when text is empty; false when the column does not exist.
@@ -27,7 +39,7 @@ public:
     QTreeWidgetItem* AddRow(int position, const QStringList& cells);
     // The array position of a row, read back from its first column; -1 when none.
     static int PositionOf(const QTreeWidgetItem* row);
-    // The array positions (below count) of the selected rows, top to bottom.
+    // Array positions (below count) of the selected rows, top to bottom.
     std::vector<int> SelectedPositions(std::size_t count) const;
 
     void SetCompare(Compare compare) { ownerCompare = std::move(compare); }

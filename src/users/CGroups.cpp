@@ -11,10 +11,8 @@
 #include "users/GroupRules.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,12 +22,7 @@ namespace zarpine {
 
 namespace {
 
-struct ColumnLook {
-    const char* header;
-    int width;
-    const char* tip;
-};
-constexpr ColumnLook kLook[CGroups::kColumns] = {
+constexpr CCustomList::Column kLook[CGroups::kColumns] = {
     {"Group Number", 90, "Group Number"},
     {"Notes Group Name", 250, "Notes Group Name"},
     {"Default", 90, "Default Notes Group"},
@@ -48,21 +41,7 @@ CGroups::CGroups(QWidget* parent, CNotesDatabase& database, ShowNote show)
     setWindowTitle(QStringLiteral("Manage Notes Groups"));
     setObjectName(QString::number(kDialogId));
 
-    QStringList headers;
-    for (const ColumnLook& look : kLook)
-        headers << QString::fromLatin1(look.header);
-    list->setHeaderLabels(headers);
-    list->InitTips();
-    list->header()->setStretchLastSection(false);
-    list->header()->setDefaultAlignment(Qt::AlignCenter);
-    int width = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < kColumns; ++c) {
-        list->SetColumnTip(c, QString::fromLatin1(kLook[c].tip));
-        list->setColumnWidth(c, kLook[c].width);
-        width += kLook[c].width;
-    }
-    list->setMinimumWidth(width);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->SetColumns(kLook);
     list->SetCompare([this](int a, int b, int column) { return Compare(a, b, column); });
     connect(list, &QTreeWidget::itemSelectionChanged, this, &CGroups::UpdateButtons);
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <future>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -786,6 +787,39 @@ TEST_F(NotesDatabaseTest, ConcurrentEditsAndSavesNeverTearARecord) {
     stop = true;
     writer.join();
     book.join();
+    EXPECT_TRUE(messages.Shown().isEmpty());
+}
+
+TEST_F(NotesDatabaseTest, BodyStampsChangeWithTheBodyAndNeverRepeat) {
+    const int other = db.AddNote(2, 1);
+    const int nid = db.AddNote(2, 1); // the highest, so its id is given again
+    std::set<std::uint64_t> seen;
+    // Every change below gives the note a stamp it never had.
+    const auto changed = [&] {
+        const std::uint64_t stamp = db.NoteBodyStamp(nid);
+        return seen.insert(stamp).second;
+    };
+    EXPECT_TRUE(changed());
+    db.SetNoteAttribute(nid, attr::note::kTitle, "t");
+    db.SetNoteBody(other, "x");
+    EXPECT_FALSE(changed()) << "unchanged by its title and another note's body";
+    db.SetNoteBody(nid, "a");
+    EXPECT_TRUE(changed());
+    const std::string text = db.NotesText();
+    ASSERT_TRUE(db.LoadNotesText(text));
+    EXPECT_TRUE(changed()) << "loaded anew";
+    ASSERT_TRUE(db.DeleteNote(nid));
+    ASSERT_EQ(db.AddNote(2, 1), nid);
+    EXPECT_TRUE(changed()) << "the id given to a new note";
+    ASSERT_TRUE(db.DeleteNote(nid));
+    changed();
+    db.SetNoteAttribute(other, attr::note::kNid, nid);
+    EXPECT_TRUE(changed()) << "another note renumbered to the id";
+
+    // Another database object never hands out the same stamps.
+    CNotesDatabase second(folder.Path(), folder.File("other.dat"));
+    ASSERT_TRUE(second.LoadNotesText(text));
+    EXPECT_EQ(seen.count(second.NoteBodyStamp(nid)), 0U);
     EXPECT_TRUE(messages.Shown().isEmpty());
 }
 
