@@ -231,12 +231,11 @@ void CSearching::Fill(const std::vector<int>& nids) {
         const Found& note = found[i];
         // The stored time counts seconds as a signed 32-bit number.
         const auto seconds = static_cast<std::time_t>(static_cast<std::int32_t>(note.time));
-        QTreeWidgetItem* row = list->AddRow(
-            static_cast<int>(i), {Text(note.title), Text(note.login), Text(note.group),
-                                  Text(TitleFormat::Format(pattern, seconds)), PriorityName(note.priority)});
-        for (int c = 0; c < kColumns; ++c)
-            row->setTextAlignment(c, Qt::AlignCenter);
+        list->AddRow(static_cast<int>(i),
+                     {Text(note.title), Text(note.login), Text(note.group),
+                      Text(TitleFormat::Format(pattern, seconds)), PriorityName(note.priority)});
     }
+    list->FitColumns();
     UpdateButtons();
 }
 

@@ -41,22 +41,10 @@ NoteListDialog::NoteListDialog(QWidget* parent, CNotesDatabase& database, bool b
                                int listId)
     : QDialog(parent), db(database), inBin(bin), columns(std::move(shown)), list(new CCustomList(this)) {
     list->setObjectName(QString::number(listId));
-    list->setColumnCount(static_cast<int>(columns.size()));
-    QStringList headers;
+    std::vector<CCustomList::Column> look;
     for (const Column& column : columns)
-        headers << QString::fromLatin1(column.header);
-    list->setHeaderLabels(headers);
-    list->header()->setStretchLastSection(false);
-    list->header()->setDefaultAlignment(Qt::AlignCenter);
-    int width = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const Column& column = columns[static_cast<std::size_t>(c)];
-        list->SetColumnTip(c, QString::fromLatin1(column.tip));
-        list->setColumnWidth(c, column.width);
-        width += column.width;
-    }
-    list->setMinimumWidth(width);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        look.push_back({column.header, column.width, column.tip});
+    list->SetColumns(look);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->SetCompare([this](int a, int b, int column) {
         return Compare(rows[static_cast<std::size_t>(a)], rows[static_cast<std::size_t>(b)],
@@ -142,11 +130,10 @@ void NoteListDialog::Reload() {
         QStringList cells;
         for (std::size_t c = 1; c < columns.size(); ++c)
             cells << Cell(rows[i], columns[c].field);
-        QTreeWidgetItem* item = list->AddRow(static_cast<int>(i), cells);
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            item->setTextAlignment(c, Qt::AlignCenter);
+        list->AddRow(static_cast<int>(i), cells);
     }
     list->SortAgain();
+    list->FitColumns();
     UpdateButtons();
 }
 

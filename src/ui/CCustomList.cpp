@@ -29,8 +29,10 @@ void CCustomList::SetColumns(std::span<const Column> columns) {
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         const Column& column = columns[static_cast<std::size_t>(c)];
         SetColumnTip(c, QString::fromLatin1(column.tip));
+        headerItem()->setTextAlignment(c, Qt::AlignCenter);
         setColumnWidth(c, column.width);
         width += column.width;
+        planned.push_back(column.width);
     }
     setMinimumWidth(width);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -59,7 +61,22 @@ void CCustomList::AutoSizeColumns() {
 QTreeWidgetItem* CCustomList::AddRow(int position, const QStringList& cells) {
     QStringList row{QString::number(position + 1)};
     row += cells;
-    return new QTreeWidgetItem(this, row);
+    auto* item = new QTreeWidgetItem(this, row);
+    for (int c = 0; c < row.size(); ++c)
+        item->setTextAlignment(c, Qt::AlignCenter);
+    return item;
+}
+
+void CCustomList::FitColumns(int widest) {
+    int total = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int least = c < static_cast<int>(planned.size()) ? planned[static_cast<std::size_t>(c)] : 0;
+        resizeColumnToContents(c);
+        const int width = std::clamp(columnWidth(c), least, std::max(least, widest));
+        setColumnWidth(c, width);
+        total += width;
+    }
+    setMinimumWidth(total + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 int CCustomList::PositionOf(const QTreeWidgetItem* row) {

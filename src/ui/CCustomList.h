@@ -35,8 +35,15 @@ public:
     bool SetColumnTip(int column, const QString& text = QString());
     void AutoSizeColumns();
 
-    // Appends a row for the record at an array position (shown as position + 1).
+    // Appends a row for the record at an array position (shown as position + 1),
+    // every cell centred.
     QTreeWidgetItem* AddRow(int position, const QStringList& cells);
+    // Each column as wide as its caption and its widest cell, never narrower
+    // than the width it was given and never wider than `widest` (a very long
+    // text is cut rather than stretching the dialog off the screen); the list
+    // is at least wide enough to show them all.
+    void FitColumns(int widest = kWidestColumn);
+    static constexpr int kWidestColumn = 320;
     // The array position of a row, read back from its first column; -1 when none.
     static int PositionOf(const QTreeWidgetItem* row);
     // Array positions (below count) of the selected rows, top to bottom.
@@ -58,6 +65,7 @@ private:
     void Sort();
 
     Compare ownerCompare;
+    std::vector<int> planned;
     int sortColumn = -1;
     bool descending = false;
 };

@@ -77,12 +77,10 @@ void CGroups::Reload() {
     if (list->SortColumn() < 0)
         std::stable_sort(order.begin(), order.end(),
                          [this](int a, int b) { return Compare(a, b, kNumberColumn) < 0; });
-    for (const int position : order) {
-        QTreeWidgetItem* item = list->AddRow(position, {groups[position].name, groups[position].mark});
-        for (int c = 0; c < kColumns; ++c)
-            item->setTextAlignment(c, Qt::AlignCenter);
-    }
+    for (const int position : order)
+        list->AddRow(position, {groups[position].name, groups[position].mark});
     list->SortAgain();
+    list->FitColumns();
     UpdateButtons();
 }
 

@@ -37,17 +37,13 @@ UserManagement::UserManagement(QWidget* parent, CNotesDatabase& database, Events
       list(new CCustomList(this)), addButton(new QPushButton(QStringLiteral("Add"), this)),
       modifyButton(new QPushButton(QStringLiteral("Modify"), this)),
       deleteButton(new QPushButton(QStringLiteral("Delete"), this)), menu(new QMenu(this)) {
-    list->setColumnCount(kColumns);
-    list->setHeaderLabels({QStringLiteral("N"), QStringLiteral("login"), QStringLiteral("max notes"),
-                           QStringLiteral("notes in use")});
-    const QString tips[kColumns] = {QStringLiteral("User number"), QStringLiteral("User name"),
-                                    QStringLiteral("Maximum number of notes for this user"),
-                                    QStringLiteral("Number of existing notes")};
-    for (int c = 0; c < kColumns; ++c) {
-        list->headerItem()->setTextAlignment(c, Qt::AlignCenter);
-        list->SetColumnTip(c, tips[c]);
-    }
-    list->header()->setStretchLastSection(false);
+    constexpr CCustomList::Column kLook[kColumns] = {
+        {"N", kColumnWidths[0], "User number"},
+        {"login", kColumnWidths[1], "User name"},
+        {"max notes", kColumnWidths[2], "Maximum number of notes for this user"},
+        {"notes in use", kColumnWidths[3], "Number of existing notes"},
+    };
+    list->SetColumns(kLook);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->SetCompare([this](int a, int b, int column) { return Compare(a, b, column); });
@@ -97,29 +93,14 @@ void UserManagement::Fill() {
                      [this](int a, int b) { return users[a].uid < users[b].uid; });
     for (int position : positions) {
         const User& user = users[position];
-        QTreeWidgetItem* row = list->AddRow(
+        list->AddRow(
             position,
             {user.login, QString::number(user.maxNotes),
              QStringLiteral("%1(%2/%3/%4)").arg(user.total).arg(user.high).arg(user.normal).arg(user.low)});
-        for (int c = 0; c < kColumns; ++c)
-            row->setTextAlignment(c, Qt::AlignCenter);
     }
     list->SortAgain();
-    FitColumns();
+    list->FitColumns();
     UpdateButtons();
-}
-
-void UserManagement::FitColumns() {
-    int total = 0;
-    for (int c = 0; c < kColumns; ++c) {
-        // As wide as the caption and the widest cell, never narrower than planned.
-        list->resizeColumnToContents(c);
-        const int width = std::clamp(list->columnWidth(c), kColumnWidths[c], kWidestColumn);
-        list->setColumnWidth(c, width);
-        total += width;
-    }
-    // The whole list shows without a horizontal scroll bar.
-    list->setMinimumWidth(total + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width());
 }
 
 int UserManagement::Compare(int positionA, int positionB, int column) const {

@@ -29,8 +29,6 @@ public:
     enum Column { kNumber, kLogin, kMaxNotes, kNotesInUse, kColumns };
     // Narrowest width of each column; a wider caption or content widens it.
     static constexpr int kColumnWidths[kColumns] = {30, 135, 60, 70};
-    // A very long login is cut rather than stretching the dialog off the screen.
-    static constexpr int kWidestColumn = 320;
 
     UserManagement(QWidget* parent, CNotesDatabase& db, Events events);
 
@@ -61,7 +59,6 @@ private:
     };
 
     void Fill();
-    void FitColumns();
     int Compare(int positionA, int positionB, int column) const;
     // The loaded user of the selected row; nullptr when no row is selected.
     const User* Selected() const;

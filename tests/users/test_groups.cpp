@@ -339,7 +339,9 @@ TEST_F(GroupsTest, ListColumnsAndSortingByThePositionKey) {
     const int widths[] = {90, 250, 90};
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(list->headerItem()->text(c), QString::fromLatin1(headers[c]));
-        EXPECT_EQ(list->columnWidth(c), widths[c]);
+        // Never narrower than planned; wider where the caption needs it.
+        EXPECT_GE(list->columnWidth(c), widths[c]);
+        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c));
         EXPECT_EQ(list->topLevelItem(0)->textAlignment(c), Qt::AlignCenter);
     }
     EXPECT_TRUE(list->headerItem()->toolTip(2).contains(QStringLiteral("Default Notes Group")));

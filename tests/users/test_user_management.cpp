@@ -281,7 +281,7 @@ TEST_F(UserManagementTest, TheListShowsEveryUserWithHisNotes) {
     // A login too long for any screen is cut, not the dialog stretched.
     db.SetUserAttribute(carol, attr::user::kLogin, std::string(400, 'c'));
     group->LoadUsers();
-    EXPECT_EQ(list.columnWidth(UserManagement::kLogin), UserManagement::kWidestColumn);
+    EXPECT_EQ(list.columnWidth(UserManagement::kLogin), CCustomList::kWidestColumn);
     EXPECT_TRUE(list.headerItem()->toolTip(3).contains(QStringLiteral("Number of existing notes")));
     EXPECT_TRUE(list.headerItem()->toolTip(0).contains(QStringLiteral("User number")));
 
