@@ -42,7 +42,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimerEvent>
 
@@ -327,11 +326,11 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kSearch:
         Search();
         break;
-    case tray::kAbout:
-        modalBusy = true;
+    case tray::kAbout: {
+        const auto busy = BusyWhileModal();
         CAboutDlg::Show(this);
-        modalBusy = false;
         break;
+    }
     case tray::kAdministrativeTools:
         AdministrativeTools();
         break;
@@ -353,7 +352,7 @@ void CTrayWnd::OnCommand(int id) {
 }
 
 void CTrayWnd::AdministrativeTools() {
-    modalBusy = true;
+    const auto busy = BusyWhileModal();
     const auto allowed = Identification::Confirm(db, Identification::Action::AdministrativeTools,
                                                  securityLevel, builtin::kAdminUid, this);
     if (allowed == Identification::Outcome::Allowed && !exiting) {
@@ -376,12 +375,10 @@ void CTrayWnd::AdministrativeTools() {
         if (!exiting)
             db.SaveNotesDatabase();
     }
-    modalBusy = false;
 }
 
 void CTrayWnd::CreateNewNote(int kind) {
-    modalBusy = true;
-    const auto notBusy = qScopeGuard([this] { modalBusy = false; });
+    const auto busy = BusyWhileModal();
     int owner = builtin::kGuestUid;
     int group = db.GetDefaultGroup();
     if (securityLevel != security::Low || kind != 1) {
@@ -410,13 +407,14 @@ void CTrayWnd::CreateNewNote(int kind) {
 }
 
 void CTrayWnd::NotesGroups() {
-    modalBusy = true;
-    // Shown or hidden as the tray's own messages do it, with their questions.
-    CGroups dialog(this, db, [this](int nid, bool show) {
-        SendMessage(this, show ? tray::kMsgShowNote : tray::kMsgHideNote, static_cast<WParam>(nid));
-    });
-    DialogRunner::Current().Exec(dialog);
-    modalBusy = false;
+    {
+        const auto busy = BusyWhileModal();
+        // Shown or hidden as the tray's own messages do it, with their questions.
+        CGroups dialog(this, db, [this](int nid, bool show) {
+            SendMessage(this, show ? tray::kMsgShowNote : tray::kMsgHideNote, static_cast<WParam>(nid));
+        });
+        DialogRunner::Current().Exec(dialog);
+    }
     if (exiting)
         return;
     // A renamed group shows its new name in its notes' tips.
@@ -429,27 +427,27 @@ void CTrayWnd::RecycleBin() {
     // The entry is disabled without the bin; a command may still arrive.
     if (db.GetPropertyInt(attr::prop::kDeleteMode) == 0)
         return;
-    modalBusy = true;
-    CRecycleBin dialog(
-        this, db, [this](int nid) { SendMessage(this, tray::kMsgRestoreNote, static_cast<WParam>(nid)); });
-    DialogRunner::Current().Exec(dialog);
-    modalBusy = false;
+    {
+        const auto busy = BusyWhileModal();
+        CRecycleBin dialog(this, db, [this](int nid) {
+            SendMessage(this, tray::kMsgRestoreNote, static_cast<WParam>(nid));
+        });
+        DialogRunner::Current().Exec(dialog);
+    }
     // An exit meanwhile has saved everything already.
     if (!exiting)
         db.SaveNotesDatabase();
 }
 
 void CTrayWnd::DeleteNotes() {
-    modalBusy = true;
+    const auto busy = BusyWhileModal();
     CDeleteNotes dialog(
         this, db, [this](int nid) { SendMessage(this, tray::kMsgDeleteNoteId, static_cast<WParam>(nid)); });
     DialogRunner::Current().Exec(dialog);
-    modalBusy = false;
 }
 
 void CTrayWnd::Search() {
-    modalBusy = true;
-    const auto notBusy = qScopeGuard([this] { modalBusy = false; });
+    const auto busy = BusyWhileModal();
     if (!search)
         search = std::make_unique<SearchNotes>(db);
     CSearching dialog(this, db, *search,

@@ -7,6 +7,7 @@
 #include "shell/NoteRegistry.h"
 #include "shell/TrayIcon.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -97,6 +98,12 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // modalBusy while a tray command's dialog is open, cleared however the command ends.
+    [[nodiscard]] auto BusyWhileModal() {
+        modalBusy = true;
+        return qScopeGuard([this] { modalBusy = false; });
+    }
+
     LResult OnTrayIcon(WParam wParam, LParam lParam);
     void OpenTrayMenu();
     // Command 300: the administrator's dialog, then the database is saved.
