@@ -3,6 +3,7 @@
 #include "notes/BodyCommands.h"
 #include "notes/CBody.h"
 #include "notes/CDeleteNote.h"
+#include "notes/CFileBox.h"
 #include "notes/CSetSize.h"
 #include "notes/CTitle.h"
 #include "notes/CTransparency.h"
@@ -22,6 +23,7 @@
 #include "ui/DialogRunner.h"
 #include "ui/ModalLoop.h"
 #include "users/CChangeGroup.h"
+#include "users/Identification.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -37,6 +39,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimerEvent>
+#include <QUrl>
 #include <QWindow>
 
 #include <cmath>
@@ -51,6 +54,22 @@ WindowLevel LevelOf(int priority) {
     return priority == priority::High
                ? WindowLevel::Above
                : (priority == priority::Low ? WindowLevel::Below : WindowLevel::Normal);
+}
+
+// The address to open for a stored web address: one without a scheme is a
+// web page; empty for a scheme that is no web or mail address.
+QString WebAddress(const QString& name) {
+    const QString trimmed = name.trimmed();
+    const qsizetype colon = trimmed.indexOf(QLatin1Char(':'));
+    const QString scheme = colon > 0 ? trimmed.left(colon).toLower() : QString();
+    const bool schemeLike = colon > 0 && QUrl(trimmed).scheme().compare(scheme, Qt::CaseInsensitive) == 0 &&
+                            !scheme.contains(QLatin1Char('.'));
+    if (!schemeLike || trimmed.mid(colon + 1).front().isDigit())
+        return QStringLiteral("http://") + trimmed; // "example.com" or "example.com:8080"
+    for (const char* allowed : {"http", "https", "ftp", "mailto"})
+        if (scheme == QLatin1String(allowed))
+            return trimmed;
+    return QString();
 }
 
 QString FormatTime(qint64 seconds, const QString& format) {
@@ -182,6 +201,15 @@ void CNote::MapCommands() {
     Command(kTransparency, [this] { TransparencyDialog(); });
     Command(kChangeGroup, [this] { ChangeGroupDialog(); });
     Command(kTitleOnly, [this] { TitleOnly(); });
+    Command(kLockNote, [this] { LockNote(); });
+    Command(kUnlock, [this] { AskUnlock(); });
+    Command(kShowAttachPanel, [this] { ToggleAttachPanel(); });
+    Command(kAttachFile, [this] { attachPanel->AddFile(CNotesDatabase::kAttachedFile, false); });
+    Command(kAddUrl, [this] { attachPanel->AddUrl(); });
+    Command(kAssociateFiles, [this] { attachPanel->AddFile(CNotesDatabase::kAssociatedFile, false); });
+    Command(kAssociateWindows, [this] { attachPanel->AssociateWindows(false); });
+    Command(
+        kReadAttached, [this] { attached = db.IsNoteAttached(nid); }, false);
     Command(kSetSize, [this] { SetSizeDialog(); });
     Command(kFitTitle, [this] { FitToTitle(); });
     Command(kFitBody, [this] { FitToBody(); });
@@ -232,6 +260,8 @@ void CNote::InitFromRecord() {
     body = new CBody(*this, this);
     body->setObjectName(QString::number(CBody::kControlId));
     ApplyBorderStyle();
+    attachPanel = new CFileBox(*this, db, tray);
+    attachPanel->InitPanel(nid);
     titleBar = new CTitle(*this, db);
 
     ownerUid = db.GetNoteAttributeInt(nid, attr::note::kUid);
@@ -281,8 +311,7 @@ void CNote::InitFromRecord() {
     LayoutChildren();
 
     SetBodyShown(isBody, false);
-    body->setReadOnly(!isEdit);
-    titleBar->SetEditable(isEdit);
+    SetEditable(isEdit, false);
     ApplyTransparency();
     titleBar->SetPriorityPicture(priority);
 
@@ -415,7 +444,10 @@ void CNote::ShowNote(bool show) {
             titleBar->LayoutButtons();
         // Showing writes the window's state anew, so the level goes on again.
         ApplyPriorityLevel();
+        if (PanelMayShow() && (isBody || db.GetPropertyInt(attr::prop::kHideAttach) == 0))
+            ShowPanel(true);
     } else {
+        ShowPanel(false);
         QWidget::hide();
     }
     db.SetNoteAttribute(nid, attr::note::kIsHidden, show ? 0 : 1);
@@ -491,11 +523,100 @@ void CNote::BringToFront() {
 void CNote::GoToNote() {
     if (closing)
         return;
+    if (!isEdit)
+        AskUnlock();
+    if (closing)
+        return;
     if (isEdit && !isBody)
         SetBodyShown(true, false);
+    if (PanelMayShow())
+        ShowPanel(true);
     raise();
     activateWindow();
     body->setFocus();
+}
+
+bool CNote::PanelMayShow() const {
+    return attachPanel && isAttachPanel && (!isPassNote || isEdit);
+}
+
+void CNote::ShowPanel(bool show) {
+    if (!attachPanel)
+        return;
+    if (show) {
+        attachPanel->FollowNote();
+        attachPanel->show();
+    } else {
+        attachPanel->hide();
+    }
+}
+
+void CNote::ToggleAttachPanel() {
+    isAttachPanel = !isAttachPanel;
+    db.SetNoteAttribute(nid, attr::note::kIsAttachPanel, isAttachPanel ? 1 : 0);
+    ShowPanel(isAttachPanel && isVisible() && PanelMayShow());
+}
+
+void CNote::SetEditable(bool editable, bool focus) {
+    if (closing)
+        return;
+    isEdit = editable;
+    titleBar->SetEditable(editable);
+    // A locked body still shows its text, but takes no typing, selection or clipboard.
+    body->setReadOnly(!editable);
+    body->setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+    if (attachPanel)
+        attachPanel->setEnabled(editable && !modalOpen);
+    if (!editable)
+        unsetCursor();
+    if (editable && focus) {
+        defaultPosChanging = false;
+        body->setFocus();
+        defaultPosChanging = true;
+    }
+    titleBar->update();
+    db.SetNoteAttribute(nid, attr::note::kIsEdit, editable ? 1 : 0);
+}
+
+void CNote::LockNow() {
+    if (isPassNote) {
+        SetBodyShown(false, false);
+        ShowPanel(false);
+    }
+    SetEditable(false, false);
+}
+
+void CNote::LockNote() {
+    if (closing)
+        return;
+    FinishTitleEdit();
+    if (!isEdit) {
+        AskUnlock();
+        return;
+    }
+    LockNow();
+}
+
+void CNote::AskUnlock() {
+    if (closing)
+        return;
+    BeginModal();
+    const Identification::Outcome outcome =
+        Identification::Confirm(db, Identification::Action::Unlock, lockLevel, ownerUid, this);
+    EndModal();
+    if (closing || outcome != Identification::Outcome::Allowed)
+        return;
+    if (!isBody)
+        SetBodyShown(true, false);
+    SetEditable(true, true);
+    if (isPassNote && PanelMayShow() && isVisible())
+        ShowPanel(true);
+}
+
+void CNote::StopAutoLock() {
+    if (autoLockTimer)
+        killTimer(autoLockTimer);
+    autoLockTimer = 0;
 }
 
 void CNote::StoreBody() {
@@ -507,10 +628,14 @@ void CNote::StoreBody() {
 
 void CNote::BeginModal() {
     modalOpen = true;
+    if (attachPanel)
+        attachPanel->setEnabled(false);
 }
 
 void CNote::EndModal() {
     modalOpen = false;
+    if (attachPanel)
+        attachPanel->setEnabled(isEdit);
 }
 
 void CNote::FinishTitleEdit() {
@@ -530,12 +655,15 @@ void CNote::BodyLeftButtonDown() {
 // --- menu commands -------------------------------------------------------------
 
 void CNote::TitleOnly() {
-    moveSuppress = true;
-    if (isEdit) {
-        // A locked note would ask to be unlocked instead; it keeps its state.
-        SetBodyShown(!isBody, false);
+    if (!isEdit) {
+        AskUnlock();
+        return;
     }
+    moveSuppress = true;
+    SetBodyShown(!isBody, false);
     moveSuppress = false;
+    if (PanelMayShow() && isVisible())
+        ShowPanel(isBody || db.GetPropertyInt(attr::prop::kHideAttach) == 0);
 }
 
 void CNote::SetPriority(int newPriority) {
@@ -692,14 +820,19 @@ void CNote::OpenAttachment(unsigned id) {
                                                                     : CNotesDatabase::kFilesAndAddresses);
     if (k >= list.size())
         return;
-    const int type = db.GetNoteAttachedFiletype(nid, list[k]);
-    const QString name = QString::fromStdString(db.GetNoteAttachedFilename(nid, list[k]));
-    if (type == CNotesDatabase::kAssociatedWindow || name.isEmpty())
+    OpenNamed(db.GetNoteAttachedFiletype(nid, list[k]),
+              QString::fromStdString(db.GetNoteAttachedFilename(nid, list[k])));
+}
+
+void CNote::OpenNamed(int type, const QString& name) {
+    if (closing || type == CNotesDatabase::kAssociatedWindow || name.isEmpty())
         return; // a window title is nothing the shell opens
     if (type == CNotesDatabase::kWebAddress) {
-        const bool hasScheme =
-            name.contains(QStringLiteral("://")) || name.startsWith(QStringLiteral("mailto:"));
-        Services::ShellOpen().OpenUrl(hasScheme ? name : QStringLiteral("http://") + name);
+        // Only web and mail addresses: another scheme (file:, a handler's own)
+        // could make the desktop run something a received note names.
+        const QString target = WebAddress(name);
+        if (!target.isEmpty())
+            Services::ShellOpen().OpenUrl(target);
     } else {
         // The sender of a received note chose the path: a program it names runs only when the user says so.
         if (IShellOpen::IsProgram(name) && db.IsNoteReceived(nid)) {
@@ -795,11 +928,15 @@ void CNote::SetBodyFont(const FontRecord& font) {
 void CNote::SetBodyFontColor(std::uint32_t color) {
     bodyFontColor = color;
     db.SetNoteAttribute(nid, attr::note::kBodyFontColor, std::to_string(color));
+    if (attachPanel)
+        SendMessage(attachPanel, notecmd::kPanelColors);
 }
 
 void CNote::SetBodyBackColor(std::uint32_t color) {
     bodyBackColor = color;
     db.SetNoteAttribute(nid, attr::note::kBodyBackColor, std::to_string(color));
+    if (attachPanel)
+        SendMessage(attachPanel, notecmd::kPanelColors);
     RepaintNote();
 }
 
@@ -824,6 +961,8 @@ void CNote::RepaintBodyArea() {
 
 void CNote::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (attachPanel && attachPanel->isVisible())
+        attachPanel->FollowNote();
     if (closing || !isVisible())
         return;
     if (moveSuppress) {
@@ -839,6 +978,8 @@ void CNote::moveEvent(QMoveEvent* event) {
 void CNote::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutChildren();
+    if (attachPanel && attachPanel->isVisible())
+        attachPanel->FollowNote();
     if (closing || !isVisible())
         return;
     db.SetNoteAttribute(nid, attr::note::kWidth, width());
@@ -852,6 +993,7 @@ void CNote::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || closing)
         return;
     if (isActiveWindow()) {
+        StopAutoLock();
         // Clicked while the tray keeps the notes raised: the tray leaves it above when it
         // sends the others back.
         if (raised && QGuiApplication::mouseButtons() != Qt::NoButton)
@@ -868,6 +1010,12 @@ void CNote::OnDeactivated() {
     if (!raised && !modalOpen)
         ApplyPriorityLevel();
     StoreBody();
+    // The note was left: it locks itself after the idle time unless it is used again first.
+    if (db.GetPropertyInt(attr::prop::kIsAutoLock) != 0) {
+        StopAutoLock();
+        const int seconds = std::clamp(db.GetPropertyInt(attr::prop::kAutoLock), 0, kMaxAutoLockSeconds);
+        autoLockTimer = startTimer(std::chrono::seconds(seconds));
+    }
     if (isVisible()) {
         if (StoredGeometry::Of(geometry()) != StoredGeometry::Read(db, nid))
             StoreRect(geometry(), isBody);
@@ -875,10 +1023,16 @@ void CNote::OnDeactivated() {
 }
 
 void CNote::timerEvent(QTimerEvent* event) {
-    if (closing || timerBusy || event->timerId() != hoverTimer)
+    if (closing || timerBusy)
         return;
     timerBusy = true;
-    HoverCheck();
+    if (event->timerId() == hoverTimer) {
+        HoverCheck();
+    } else if (event->timerId() == autoLockTimer) {
+        StopAutoLock();
+        if (isEdit)
+            LockNow();
+    }
     timerBusy = false;
 }
 

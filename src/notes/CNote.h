@@ -19,6 +19,7 @@ namespace zarpine {
 class CNotesDatabase;
 class CTitle;
 class CBody;
+class CFileBox;
 
 // The window of one note: a frameless window with a thin sizing border, a
 // title bar and a rich-text body in the note's colours. Every change is
@@ -30,6 +31,9 @@ public:
     static constexpr int kBodyTextLimit = 1048576;
     static constexpr int kTimerHover = 1;
     static constexpr int kHoverInterval = 1000;
+    static constexpr int kTimerAutoLock = 2;
+    // Longer idle times are taken as this one (about 23 days), which a timer can still hold.
+    static constexpr int kMaxAutoLockSeconds = 2000000;
     static constexpr const char* kRunReceivedText =
         "This note came from another computer.\nDo you want to run the program '%1'?";
 
@@ -81,6 +85,23 @@ public:
     void DuplicateNote();
     // Opens the k-th attachment (62000 + k) or link (63000 + k).
     void OpenAttachment(unsigned id) override;
+    // Opens an attached file or web address with the desktop; a window title opens nothing.
+    void OpenNamed(int type, const QString& name);
+
+    // Unlocked (editable) or locked; with focus the body takes it.
+    void SetEditable(bool editable, bool focus);
+    bool IsEditable() const { return isEdit; }
+    // Command 328: locks the note; a locked note asks to be unlocked instead.
+    void LockNote();
+    // Unlocks the note after whatever identification its lock level asks for.
+    void AskUnlock();
+    // The automatic lock: started when the note is left, stopped when it is activated.
+    bool AutoLockRunning() const { return autoLockTimer != 0; }
+    void StopAutoLock();
+    // Command 719: the attach panel on or off.
+    void ToggleAttachPanel();
+    CFileBox* AttachPanel() const { return attachPanel; }
+    bool IsPassNote() const { return isPassNote; }
 
     // The body menu, prepared as for a right click (nullptr for a locked note).
     QMenu* PrepareBodyMenu();
@@ -151,6 +172,11 @@ private:
     void ApplyTrackLimits();
     void ApplyBorderStyle();
     void OnDeactivated();
+    // Locks now; a password note folds to its title bar and its panel goes.
+    void LockNow();
+    // The attach panel is shown with the note when it is on and may be used.
+    bool PanelMayShow() const;
+    void ShowPanel(bool show);
     void SetOpaque(bool opaque);
     QRect DesktopArea() const;
     void StoreRect(const QRect& r, bool withHeight);
@@ -197,6 +223,8 @@ private:
     FontRecord bodyFont;
     CDib picture;
     int hoverTimer = 0;
+    int autoLockTimer = 0;
+    CFileBox* attachPanel = nullptr;
 };
 
 } // namespace zarpine

@@ -191,17 +191,10 @@ bool CNoteMenu::IsPending(unsigned id) {
     switch (id) {
     case kAlarmSet:
     case kExpiration:
-    case kLockNote:
-    case kShowAttachPanel:
-    case kAttachFile:
-    case kAddUrl:
-    case kAssociateFiles:
-    case kAssociateWindows:
     case kSaveNote:
     case kSaveAsPicture:
     case kImportFile:
     case kPrintNote:
-    case kUnlock:
         return true;
     default:
         return false;

@@ -179,7 +179,7 @@ void CTitle::paintEvent(QPaintEvent*) {
 }
 
 void CTitle::BeginTitleEdit() {
-    if (titleEdit)
+    if (titleEdit || !editable)
         return;
     titleEdit = new CEditTitle(this, shownTitle, [this] { Dispatch(notecmd::kCommitTitleEdit, 0, 0); });
     finishEditButton->show();

@@ -62,4 +62,12 @@ inline constexpr unsigned kFirstAttachment = 62000;
 inline constexpr unsigned kFirstLink = 63000;
 inline constexpr unsigned kLastLink = 63999;
 
+// The attach panel: commands of the note to its panel, of the panel to the
+// note, and the entries of the panel's menu.
+inline constexpr unsigned kPanelReload = 725;
+inline constexpr unsigned kPanelColors = 726;
+inline constexpr unsigned kReadAttached = 729;
+inline constexpr unsigned kPanelRun = 723;
+inline constexpr unsigned kPanelRemove = 722;
+
 } // namespace zarpine::notecmd

@@ -45,4 +45,9 @@ inline constexpr int kNotesGroups = 660;
 inline constexpr int kCheckVersion = 662;
 inline constexpr int kSaveAll = 665;
 
+// The attach panel's entry kinds.
+inline constexpr int kAttached = 62;          // a page with an arrow pointing left
+inline constexpr int kLinked = 61;            // a page with an arrow pointing right
+inline constexpr int kAttachedAndLinked = 67; // a page with a double arrow
+
 } // namespace zarpine::picture

@@ -41,6 +41,8 @@ X11Desktop::X11Desktop() {
     xcb_connection_t* c = Connection();
     const xcb_window_t root = Root(c);
     activeWindowAtom = Atom("_NET_ACTIVE_WINDOW");
+    clientListAtom = Atom("_NET_CLIENT_LIST");
+    netNameAtom = Atom("_NET_WM_NAME");
     // The root's property changes, added to the events Qt already asks for there.
     Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr), &std::free);
@@ -52,6 +54,8 @@ X11Desktop::X11Desktop() {
         xcb_flush(c);
     }
     QCoreApplication::instance()->installNativeEventFilter(this);
+    watching = clientListAtom != XCB_ATOM_NONE && netNameAtom != XCB_ATOM_NONE;
+    WatchClients();
 #endif
 }
 
@@ -126,18 +130,82 @@ bool X11Desktop::nativeEventFilter(const QByteArray& eventType, void* message, q
     if (activeWindowAtom == XCB_ATOM_NONE || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+    const uint8_t kind = event->response_type & 0x7f;
+    if (watching && (kind == XCB_MAP_NOTIFY || kind == XCB_UNMAP_NOTIFY || kind == XCB_DESTROY_NOTIFY)) {
+        const xcb_window_t window =
+            kind == XCB_MAP_NOTIFY     ? static_cast<const xcb_map_notify_event_t*>(message)->window
+            : kind == XCB_UNMAP_NOTIFY ? static_cast<const xcb_unmap_notify_event_t*>(message)->window
+                                       : static_cast<const xcb_destroy_notify_event_t*>(message)->window;
+        if (watchedClients.contains(window)) {
+            if (kind == XCB_DESTROY_NOTIFY)
+                watchedClients.remove(window);
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT WindowTitlesChanged(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (kind != XCB_PROPERTY_NOTIFY)
         return false;
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->atom == activeWindowAtom && notify->window == Root(Connection()))
+    const bool onRoot = notify->window == Root(Connection());
+    if (notify->atom == activeWindowAtom && onRoot) {
         // Read once the event has been handled, not inside Qt's dispatch.
         QMetaObject::invokeMethod(
             this, [this] { ReportActiveWindow(); }, Qt::QueuedConnection);
+    } else if (watching && onRoot && notify->atom == clientListAtom) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                WatchClients();
+                Q_EMIT WindowTitlesChanged();
+            },
+            Qt::QueuedConnection);
+    } else if (watching && (notify->atom == netNameAtom || notify->atom == XCB_ATOM_WM_NAME) &&
+               watchedClients.contains(notify->window)) {
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT WindowTitlesChanged(); }, Qt::QueuedConnection);
+    }
 #else
     (void)eventType;
     (void)message;
 #endif
     return false;
+}
+
+void X11Desktop::WatchClients() {
+#ifdef ZARPINE_WITH_X11
+    xcb_connection_t* c = Connection();
+    if (!c || !watching)
+        return;
+    Reply<xcb_get_property_reply_t> list(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, Root(c), clientListAtom, XCB_ATOM_WINDOW, 0, kMaxClients), nullptr),
+        &std::free);
+    if (!list)
+        return;
+    const int count = xcb_get_property_value_length(list.get()) / static_cast<int>(sizeof(xcb_window_t));
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    QSet<uint32_t> current;
+    for (int i = 0; i < count; ++i) {
+        current.insert(windows[i]);
+        if (watchedClients.contains(windows[i]))
+            continue;
+        // Our own windows carry the masks Qt asked for: the bits are added, never replaced.
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, windows[i]), nullptr),
+            &std::free);
+        if (!attributes)
+            continue; // gone already
+        const uint32_t wanted = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        if ((attributes->your_event_mask & wanted) != wanted) {
+            const uint32_t mask = attributes->your_event_mask | wanted;
+            xcb_change_window_attributes(c, windows[i], XCB_CW_EVENT_MASK, &mask);
+        }
+        watchedClients.insert(windows[i]);
+    }
+    watchedClients.intersect(current);
+    xcb_flush(c);
+#endif
 }
 
 void X11Desktop::ReportActiveWindow() {
