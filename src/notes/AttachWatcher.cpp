@@ -2,6 +2,7 @@
 
 #include "notes/CFileBox.h"
 #include "platform/Services.h"
+#include "storage/Markup.h"
 
 #include <QCoreApplication>
 
@@ -60,6 +61,7 @@ void AttachWatcher::Disconnect() {
     settleTimer.stop();
     titlesReady = false;
     titles.clear();
+    storedTitles.clear();
 }
 
 void AttachWatcher::TitlesChanged() {
@@ -73,6 +75,9 @@ void AttachWatcher::RefreshTitles() {
         return;
     titlesReady = false;
     titles = desktop->VisibleWindowTitles();
+    storedTitles.clear();
+    for (const QString& title : titles)
+        storedTitles << QString::fromStdString(Markup::DefuseAttributeValue(title.toStdString()));
     ++titleReads;
     titlesReady = true;
     WatchAll();
@@ -86,7 +91,7 @@ void AttachWatcher::WatchAll() {
     const QList<QPointer<CFileBox>> now = panels;
     for (const QPointer<CFileBox>& panel : now)
         if (panel)
-            panel->Watch(titles, titlesReady);
+            panel->Watch(storedTitles, titlesReady);
     busy = false;
 }
 

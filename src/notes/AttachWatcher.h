@@ -32,6 +32,9 @@ public:
     void Unregister(CFileBox* panel);
     // The published titles; empty until they have been read once.
     const QStringList& Titles() const { return titles; }
+    // The same titles as a note's record holds them (reserved markup broken),
+    // which is what the links are compared with.
+    const QStringList& StoredTitles() const { return storedTitles; }
     bool TitlesReady() const { return titlesReady; }
     // Reads the titles now and runs every panel's check.
     void RefreshTitles();
@@ -47,6 +50,7 @@ private:
     QList<QPointer<CFileBox>> panels;
     QPointer<IDesktop> desktop;
     QStringList titles;
+    QStringList storedTitles;
     bool titlesReady = false;
     bool busy = false;
     int titleReads = 0;

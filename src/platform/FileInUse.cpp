@@ -58,7 +58,8 @@ bool FileInUse::HeldByAnyProcess(const QString& path) {
             continue;
         const QString fdFolder = QStringLiteral("/proc/") + pid + QStringLiteral("/fd");
         // Another user's processes are closed to us; they are not counted.
-        for (const QString& fd : QDir(fdFolder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        for (const QString& fd :
+             QDir(fdFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
             struct stat open {};
             const QByteArray link = QFile::encodeName(fdFolder + QLatin1Char('/') + fd);
             if (::stat(link.constData(), &open) == 0 && open.st_dev == target.st_dev &&

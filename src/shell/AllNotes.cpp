@@ -1,5 +1,6 @@
 #include "shell/AllNotes.h"
 
+#include "notes/CFileBox.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
@@ -151,6 +152,18 @@ void AllNotes::GotoNote(CThread* thread) {
         return;
     SendMessage(thread->Note(), notecmd::kGoToNote);
     changed();
+}
+
+bool AllNotes::ShowFrontAttachPanel() {
+    for (const auto& thread : registry.noteThreads()) {
+        CNote* note = thread->Note();
+        const CFileBox* panel = note ? note->AttachPanel() : nullptr;
+        if (note && (note->isActiveWindow() || (panel && panel->isActiveWindow()))) {
+            PostMessage(note, notecmd::kShowAttachPanel);
+            return true;
+        }
+    }
+    return false;
 }
 
 void AllNotes::Warn(const QString& text) const {

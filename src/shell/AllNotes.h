@@ -42,6 +42,9 @@ public:
     // The show-or-hide entry of the tray menu.
     void ToggleNote(CThread* thread);
     void GotoNote(CThread* thread);
+    // The note whose window (or attach panel) is active gets "Show attach panel";
+    // false when no note is in front.
+    bool ShowFrontAttachPanel();
 
 private:
     // As the tray takes the foreground: when none of the program's windows

@@ -2,6 +2,7 @@
 
 #include "network/CSend.h"
 #include "network/NetReceiveService.h"
+#include "notes/AttachWatcher.h"
 #include "notes/CBody.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
@@ -128,6 +129,11 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         ApplySecurityLevel();
         return LResult{0};
     });
+    Map(kStopAutoLockTimers, [this](WParam, LParam) {
+        for (const auto& thread : notes->noteThreads())
+            thread->Note()->StopAutoLock();
+        return LResult{0};
+    });
     CNote::SetSendHook([this](CNote& note) {
         CSend dialog(&note, db, note.Nid(), note.Body()->toPlainText());
         ModalLoop::Exec(dialog);
@@ -163,7 +169,6 @@ int CTrayWnd::StartUp() {
     if (db.GetPropertyInt(attr::prop::kIsFirstRun) == 1 && !FirstRun())
         return kStartQuiet;
 
-    timerTitles = startTimer(1800);
     timerTrayIcon = startTimer(60000);
     RestartAutoSave();
     ApplySecurityLevel();
@@ -477,14 +482,12 @@ QRect CTrayWnd::DesktopArea() const {
     return area;
 }
 
-void CTrayWnd::RefreshWindowTitles() {
-    windowTitles = Services::Desktop().VisibleWindowTitles();
+QStringList CTrayWnd::WindowTitles() const {
+    return AttachWatcher::Current().Titles();
 }
 
 void CTrayWnd::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == timerTitles)
-        RefreshWindowTitles();
-    else if (event->timerId() == timerTrayIcon)
+    if (event->timerId() == timerTrayIcon)
         RefreshTrayIcon();
     else if (event->timerId() == timerAutoSave)
         allNotes->SaveAll();

@@ -34,7 +34,6 @@ public:
     static constexpr int kStartFailed = 0;
     static constexpr int kStartRun = 1;
     static constexpr int kStartQuiet = 2;
-    static constexpr int kTimerTitles = 21;
     static constexpr int kTimerTrayIcon = 3;
     static constexpr int kTimerAutoSave = 9;
 
@@ -74,7 +73,10 @@ public:
     // The running autosave timer's period.
     int AutoSaveSeconds() const { return autoSaveSeconds; }
     CTrayMenu* Menu() const { return menu.get(); }
-    QStringList WindowTitles() const { return windowTitles; }
+    // The visible windows' titles, as the attach panels' watcher last read them.
+    QStringList WindowTitles() const;
+    // The attach panel hot key: the panel of the note in front.
+    bool ShowFrontAttachPanel() { return allNotes->ShowFrontAttachPanel(); }
     // Prepares the tray menu's entries as opening it does.
     void PrepareTrayMenu();
 
@@ -118,7 +120,6 @@ private:
     void Search();
     // The second half of the exit, once no dialog or menu runs any more.
     void FinishExit();
-    void RefreshWindowTitles();
     void RestartAutoSave();
     // The set-up of a new installation; false when it was cancelled or the program is ending.
     bool FirstRun();
@@ -136,12 +137,10 @@ private:
     // Kept for the program's life: it remembers the text of every note's body.
     std::unique_ptr<SearchNotes> search;
     bool receiving = true;
-    QStringList windowTitles;
     bool ready = false;
     bool exiting = false;
     int securityLevel = 0;
     int trayMenuRequests = 0;
-    int timerTitles = 0;
     int timerTrayIcon = 0;
     int timerAutoSave = 0;
     int autoSaveSeconds = 0;

@@ -635,6 +635,8 @@ int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {
         return -1;
     }
     std::string note(mainData.notes.ElementText(element));
+    // Compared as stored: a name with reserved markup is held with it broken.
+    const std::string stored = Markup::DefuseAttributeValue(name);
     bool any = false;
     std::uint32_t highest = 0;
     for (const Markup::Span& span : Markup::ScanElements(note, attr::element::kFile)) {
@@ -643,7 +645,7 @@ int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {
         std::string fileType;
         Markup::ReadAttributeValue(file, attr::file::kName, fileName);
         Markup::ReadAttributeValue(file, attr::file::kType, fileType);
-        if (Markup::ToInt(fileType) == type && SameIgnoringCase(fileName, name))
+        if (Markup::ToInt(fileType) == type && SameIgnoringCase(fileName, stored))
             return -1;
         std::string fid;
         if (Markup::ReadAttributeValue(file, attr::file::kFid, fid) != Markup::kOk) {
@@ -656,7 +658,7 @@ int CNotesDatabase::AttachFileToNote(int nid, int type, std::string_view name) {
     }
     const int fid = SectionText::NextId(any, highest, 1);
     note += "\r\n";
-    note += DatabaseTemplates::NewFile(fid, type, Markup::DefuseAttributeValue(name));
+    note += DatabaseTemplates::NewFile(fid, type, stored);
     mainData.notes.Replace(element, note);
     return fid;
 }
