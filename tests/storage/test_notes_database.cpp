@@ -231,6 +231,9 @@ TEST_F(NotesDatabaseTest, AttachmentIdsArePerNote) {
     EXPECT_EQ(db.GetNoteAttachedFiletype(b, 3), 6);
     db.DetachFileFromNote(b, 1);
     EXPECT_EQ(db.GetNoteAttachedFiles(b, CNotesDatabase::kAllAttachments), (std::vector<int>{2, 3}));
+    // A name with reserved markup is held with it broken, and still known again.
+    EXPECT_EQ(db.AttachFileToNote(b, 6, "Report >|>|>|>|>| draft>|"), 4);
+    EXPECT_EQ(db.AttachFileToNote(b, 6, "Report >|>|>|>|>| draft>|"), -1);
     const int c = db.AddNote(2, 1);
     db.AttachFileToNote(c, 1, "/assoc");
     EXPECT_TRUE(db.IsNoteAttached(c));

@@ -325,6 +325,7 @@ int ReferenceDatabase::AttachFileToNote(int nid, int type, std::string_view name
         return -1;
     }
     std::string note = notes.substr(start, end - start);
+    const std::string stored = Markup::DefuseAttributeValue(name);
     bool any = false;
     std::uint32_t highest = 0;
     for (const Markup::Span& span : Markup::ScanElements(note, "file")) {
@@ -335,7 +336,7 @@ int ReferenceDatabase::AttachFileToNote(int nid, int type, std::string_view name
         Markup::ReadAttributeValue(file, "type", fileType);
         if (Markup::ToInt(fileType) == type &&
             QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()))
-                    .compare(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                    .compare(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())),
                              Qt::CaseInsensitive) == 0)
             return -1;
         std::string fid;
@@ -351,7 +352,7 @@ int ReferenceDatabase::AttachFileToNote(int nid, int type, std::string_view name
     if (next < 1)
         next = 1;
     const int fid = static_cast<int>(next);
-    note += "\r\n" + DatabaseTemplates::NewFile(fid, type, Markup::DefuseAttributeValue(name));
+    note += "\r\n" + DatabaseTemplates::NewFile(fid, type, stored);
     notes.replace(start, end - start, note);
     return fid;
 }
