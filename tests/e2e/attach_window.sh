@@ -48,15 +48,16 @@ open(path, 'wb').write(text)
 PY
 "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not edit the database"
 
-# The note window and its panel: the program's windows that are not the tray icon.
+# The attach panel: of the note and its panel, the window further down.
 panel_window() {
-  local w g
+  local w g lowest= lowest_y=-1
+  [ "$(count_notes)" -eq 2 ] || return 1
   for w in $(note_windows); do
     g=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
     eval "$g"
-    if [ "$HEIGHT" -le 70 ]; then echo "$w"; return 0; fi
+    if [ "$Y" -gt "$lowest_y" ]; then lowest=$w; lowest_y=$Y; fi
   done
-  return 1
+  echo "$lowest"
 }
 no_notes() { [ "$(count_notes)" -eq 0 ]; }
 open_window() {
