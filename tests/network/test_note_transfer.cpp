@@ -11,6 +11,7 @@
 #include "network/ReceivedNoteMapping.h"
 #include "network/SendPrograms.h"
 #include "network/TransferDocument.h"
+#include "notes/CNote.h"
 #include "notes/TrayMessages.h"
 #include "platform/NestedLoops.h"
 #include "platform/ScriptedMessages.h"
@@ -18,9 +19,13 @@
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/ModalLoop.h"
+#include "users/CAuth.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -604,6 +609,47 @@ TEST_F(Transfer, OwnersGroupsAndPasswordNotesAreMatchedByName) {
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kLogin), "site-login");
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kPassword), "site-password");
     EXPECT_EQ(receiverDb->GetNoteAttribute(notes[1], attr::note::kIsPassLocked), "1");
+}
+
+TEST_F(Transfer, ReceivedLockedNotesUnlockForTheirNewOwners) {
+    receiverDb->SetProperty(attr::prop::kReceiveNotesMode, 0);
+    receiverDb->SetProperty(attr::prop::kSecurity, security::Normal);
+    receiverDb->SetUserAttribute(builtin::kAdminUid, attr::user::kPass, "secret");
+    const int bob = senderDb->AddUser();
+    senderDb->SetUserAttribute(bob, attr::user::kLogin, "bob");
+    for (const int owner : {bob, builtin::kAdminUid}) {
+        const int nid = senderDb->AddNote(owner, 1);
+        senderDb->SetNoteAttribute(nid, attr::note::kIsEdit, 0);
+        ASSERT_EQ(Send(nid), NoteSender::Result::Sent);
+        DeliverReceived();
+    }
+    const std::vector<int> notes = receiverDb->ListNotes();
+    ASSERT_EQ(notes.size(), 2u);
+    test::ScriptedDialogs dialogs;
+    QString offered;
+    dialogs.answer = [&offered](QDialog& dialog) {
+        auto& auth = dynamic_cast<CAuth&>(dialog);
+        offered = auth.LoginList()->currentText();
+        auth.PasswordEdit()->setText(QStringLiteral("secret"));
+        auth.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return auth.result();
+    };
+    struct Case {
+        int nid;
+        QString offered; // empty: unlocked without asking
+    } cases[] = {{notes[0], QString()}, {notes[1], QStringLiteral("admin")}};
+    for (const Case& c : cases) {
+        offered.clear();
+        ASSERT_EQ(receiverDb->GetNoteAttribute(c.nid, attr::note::kIsEdit), "0");
+        CNote note(*receiverDb, c.nid, TargetPointer());
+        note.InitFromRecord();
+        EXPECT_FALSE(note.IsEditable());
+        note.AskUnlock();
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_TRUE(note.IsEditable());
+        EXPECT_EQ(receiverDb->GetNoteAttribute(c.nid, attr::note::kIsEdit), "1");
+    }
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
 
 TEST_F(Transfer, AReceivedNoteIsInTheSavedFileBeforeItsTemporaryFileGoes) {
