@@ -1,6 +1,7 @@
 #include "shell/CTrayWnd.h"
 
 #include "notes/CBody.h"
+#include "notes/CFileBox.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
@@ -379,4 +380,35 @@ TEST_F(TrayTest, HelpOpensTheManualThatIsInstalled) {
     EXPECT_TRUE(QFileInfo(shell.opened[0]).isFile()) << shell.opened[0].toStdString();
     EXPECT_TRUE(shell.opened[0].endsWith(QStringLiteral("/zarpine.html")));
     EXPECT_TRUE(boxes.Shown().isEmpty());
+}
+
+TEST_F(TrayTest, TheAttachPanelHotKeyAndTheAutoLockSwitchReachTheRightNotes) {
+    db.SetProperty(attr::prop::kIsAutoLock, 1);
+    db.SetProperty(attr::prop::kAutoLock, 60);
+    tray->CreateNewNote(1);
+    tray->CreateNewNote(1);
+    ASSERT_EQ(tray->NoteThreads().size(), 2u);
+    CNote* first = tray->NoteThreads()[0]->Note();
+    CNote* second = tray->NoteThreads()[1]->Note();
+    const auto activate = [](QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+    ASSERT_TRUE(activate(first));
+    ASSERT_TRUE(activate(second));
+    EXPECT_TRUE(first->AutoLockRunning());
+    SendMessage(tray.get(), tray::kStopAutoLockTimers);
+    EXPECT_FALSE(first->AutoLockRunning());
+
+    EXPECT_TRUE(tray->ShowFrontAttachPanel());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(second->AttachPanel()->isVisible());
+    EXPECT_EQ(db.GetNoteAttributeInt(second->Nid(), attr::note::kIsAttachPanel), 1);
+    EXPECT_FALSE(first->AttachPanel()->isVisible());
+    EXPECT_EQ(db.GetNoteAttributeInt(first->Nid(), attr::note::kIsAttachPanel), 0);
+    // With the panel in front, the key takes its note's panel away again.
+    ASSERT_TRUE(activate(second->AttachPanel()));
+    EXPECT_TRUE(tray->ShowFrontAttachPanel());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(second->AttachPanel()->isVisible());
 }
