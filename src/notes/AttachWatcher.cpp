@@ -8,11 +8,21 @@
 
 namespace zarpine {
 
-AttachWatcher& AttachWatcher::Current() {
+namespace {
+QPointer<AttachWatcher>& Slot() {
     static QPointer<AttachWatcher> current;
-    if (!current)
-        current = new AttachWatcher(QCoreApplication::instance());
-    return *current;
+    return current;
+}
+} // namespace
+
+AttachWatcher& AttachWatcher::Current() {
+    if (!Slot())
+        Slot() = new AttachWatcher(QCoreApplication::instance());
+    return *Slot();
+}
+
+AttachWatcher* AttachWatcher::Existing() {
+    return Slot().data();
 }
 
 AttachWatcher::AttachWatcher(QObject* parent) : QObject(parent) {

@@ -27,6 +27,8 @@ public:
 
     // The program's watcher, made on first use and owned by the application.
     static AttachWatcher& Current();
+    // The watcher when there is one; nullptr before the first note and after the application.
+    static AttachWatcher* Existing();
 
     void Register(CFileBox* panel);
     void Unregister(CFileBox* panel);

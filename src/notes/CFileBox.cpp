@@ -60,7 +60,8 @@ CFileBox::CFileBox(CNote& owner, CNotesDatabase& database, TargetPointer trayWin
 }
 
 CFileBox::~CFileBox() {
-    AttachWatcher::Current().Unregister(this);
+    if (AttachWatcher* watcher = AttachWatcher::Existing())
+        watcher->Unregister(this);
 }
 
 void CFileBox::MapCommands() {
@@ -84,6 +85,8 @@ void CFileBox::MapCommands() {
 
 void CFileBox::InitPanel(int noteId) {
     nid = noteId;
+    setMinimumHeight(kMinHeight);
+    setMaximumHeight(kMaxHeight);
     resize(1, kMinHeight);
     list = new QTreeWidget(this);
     list->setObjectName(QString::number(kListId));

@@ -430,6 +430,9 @@ void CNote::SetBodyShown(bool shown, bool save) {
         setGeometry(r);
     }
     LayoutChildren();
+    // A title bar alone keeps its panel only when the settings say so.
+    if (isVisible())
+        ShowPanel(PanelMayShow() && (isBody || db.GetPropertyInt(attr::prop::kHideAttach) == 0));
     db.SetNoteAttribute(nid, attr::note::kIsBody, shown ? 1 : 0);
     if (save)
         db.SaveNotesDatabase();
@@ -662,8 +665,6 @@ void CNote::TitleOnly() {
     moveSuppress = true;
     SetBodyShown(!isBody, false);
     moveSuppress = false;
-    if (PanelMayShow() && isVisible())
-        ShowPanel(isBody || db.GetPropertyInt(attr::prop::kHideAttach) == 0);
 }
 
 void CNote::SetPriority(int newPriority) {
@@ -1052,7 +1053,7 @@ void CNote::mousePressEvent(QMouseEvent* event) {
 
 void CNote::mouseMoveEvent(QMouseEvent* event) {
     const Qt::Edges edges = NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
-    if (edges)
+    if (edges && isEdit) // a locked note shows the plain arrow
         setCursor(NoteFrame::CursorFor(edges));
     else
         unsetCursor();

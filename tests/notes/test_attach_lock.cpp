@@ -445,6 +445,43 @@ TEST_F(AttachLockTest, ThePanelListsOpensAndRemovesEntries) {
     }
 }
 
+TEST_F(AttachLockTest, ThePanelFollowsTheNoteAndItsSettings) {
+    CNote* n = Open();
+    CFileBox* panel = n->AttachPanel();
+    EXPECT_FALSE(panel->isVisible());
+    SendMessage(n, notecmd::kShowAttachPanel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Stored(nid, attr::note::kIsAttachPanel), "1");
+    EXPECT_EQ(panel->width(), n->frameGeometry().width());
+    EXPECT_EQ(panel->y(), n->frameGeometry().bottom() + 1);
+    n->move(n->x() + 30, n->y() + 40);
+    EXPECT_EQ(panel->x(), n->frameGeometry().x());
+    EXPECT_EQ(panel->y(), n->frameGeometry().bottom() + 1);
+    struct Case {
+        int hideAttach;
+        bool shownWithTitleOnly;
+    } cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        db->SetProperty(attr::prop::kHideAttach, c.hideAttach);
+        SendMessage(n, notecmd::kTitleOnly);
+        EXPECT_EQ(panel->isVisible(), c.shownWithTitleOnly) << c.hideAttach;
+        n->ShowNote(false);
+        EXPECT_FALSE(panel->isVisible());
+        n->ShowNote(true);
+        EXPECT_EQ(panel->isVisible(), c.shownWithTitleOnly) << c.hideAttach;
+        SendMessage(n, notecmd::kTitleOnly);
+        EXPECT_TRUE(panel->isVisible());
+    }
+    // While a dialog of the note is open the panel takes no clicks.
+    n->BeginModal();
+    EXPECT_FALSE(panel->isEnabled());
+    n->EndModal();
+    EXPECT_TRUE(panel->isEnabled());
+    SendMessage(n, notecmd::kShowAttachPanel);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Stored(nid, attr::note::kIsAttachPanel), "0");
+}
+
 TEST_F(AttachLockTest, AddingEntriesThroughTheDialogs) {
     ScriptedFiles files;
     CNote* n = Open();
