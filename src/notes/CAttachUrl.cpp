@@ -1,8 +1,9 @@
 #include "notes/CAttachUrl.h"
 
+#include "ui/OkCancelButtons.h"
+
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zarpine {
@@ -13,11 +14,7 @@ CAttachUrl::CAttachUrl(QWidget* parent) : QDialog(parent) {
     edit->setObjectName(QString::number(kEditId));
     edit->setMinimumWidth(300);
     edit->setCursorPosition(static_cast<int>(qstrlen(kStart)));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Add"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons::Make(*this, QStringLiteral("Add"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edit);
     layout->addWidget(buttons);

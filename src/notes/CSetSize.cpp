@@ -1,8 +1,9 @@
 #include "notes/CSetSize.h"
 
+#include "ui/OkCancelButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,11 +24,7 @@ CSetSize::CSetSize(QWidget* parent, int width, int height) : QDialog(parent) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Width (pixels)"), widthBox);
     form->addRow(QStringLiteral("Height (pixels)"), heightBox);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons::Make(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

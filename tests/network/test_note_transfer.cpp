@@ -19,13 +19,11 @@
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
 #include "storage/StoredGeometry.h"
+#include "support/AuthAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/ModalLoop.h"
-#include "users/CAuth.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -628,11 +626,7 @@ TEST_F(Transfer, ReceivedLockedNotesUnlockForTheirNewOwners) {
     test::ScriptedDialogs dialogs;
     QString offered;
     dialogs.answer = [&offered](QDialog& dialog) {
-        auto& auth = dynamic_cast<CAuth&>(dialog);
-        offered = auth.LoginList()->currentText();
-        auth.PasswordEdit()->setText(QStringLiteral("secret"));
-        auth.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        return auth.result();
+        return test::AnswerAuth(dialog, QString(), QStringLiteral("secret"), &offered);
     };
     struct Case {
         int nid;

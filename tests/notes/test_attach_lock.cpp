@@ -20,12 +20,11 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "support/AuthAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "users/CAuth.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -211,12 +210,7 @@ protected:
     // the login the dialog offered is kept.
     void Answer(const QString& login, const QString& password) {
         dialogs.script.push_back([this, login, password](QDialog& dialog) {
-            auto& auth = dynamic_cast<CAuth&>(dialog);
-            offered = auth.LoginList()->currentText();
-            auth.LoginList()->setCurrentText(login);
-            auth.PasswordEdit()->setText(password);
-            auth.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-            return auth.result();
+            return test::AnswerAuth(dialog, login, password, &offered);
         });
     }
 

@@ -6,6 +6,7 @@
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
+#include "support/AuthAnswer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -39,12 +40,7 @@ protected:
     // The next identification dialog is answered with this login and password.
     void Answer(const QString& login, const QString& password) {
         dialogs.script.push_back([this, login, password](QDialog& dialog) {
-            auto& auth = dynamic_cast<CAuth&>(dialog);
-            shownLogin = auth.LoginList()->currentText();
-            auth.LoginList()->setCurrentText(login);
-            auth.PasswordEdit()->setText(password);
-            auth.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-            return auth.result();
+            return test::AnswerAuth(dialog, login, password, &shownLogin);
         });
     }
 
