@@ -1,5 +1,6 @@
 // A note's content out as a text, rich-text or picture file and on paper, and
 // a file's text into it.
+#include "OneNoteDatabase.h"
 #include "notes/CBody.h"
 #include "notes/CNote.h"
 #include "notes/NoteCommands.h"
@@ -41,16 +42,8 @@ class NoteOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousDesktop = Services::SetDesktop(&desktop);
-        db = std::make_unique<CNotesDatabase>(temp.Path(), temp.File(QStringLiteral("sticker.dat")));
-        db->Initialize();
-        ASSERT_TRUE(db->LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("X")));
-        nid = db->AddNote(2, 1);
+        db = test::OneNoteDatabase(temp, nid);
         ASSERT_GT(nid, 0);
-        db->SetNoteAttribute(nid, attr::note::kTitle, "Shopping");
-        db->SetNoteAttribute(nid, attr::note::kXPos, 100);
-        db->SetNoteAttribute(nid, attr::note::kYPos, 80);
-        db->SetNoteAttribute(nid, attr::note::kWidth, 240);
-        db->SetNoteAttribute(nid, attr::note::kHeight, 180);
         db->SetNoteBody(nid, "{\\rtf1\\ansi {\\b Bold} and plain \\u228? \\u8364?\\par second line}");
         note = std::make_unique<CNote>(*db, nid, TargetPointer{});
         note->InitFromRecord();
