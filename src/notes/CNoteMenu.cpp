@@ -191,10 +191,6 @@ bool CNoteMenu::IsPending(unsigned id) {
     switch (id) {
     case kAlarmSet:
     case kExpiration:
-    case kSaveNote:
-    case kSaveAsPicture:
-    case kImportFile:
-    case kPrintNote:
         return true;
     default:
         return false;
