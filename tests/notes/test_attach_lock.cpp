@@ -1,4 +1,5 @@
 // The attach panel, the watcher of a note's links, and locking.
+#include "OneNoteDatabase.h"
 #include "notes/AttachEntries.h"
 #include "notes/AttachWatcher.h"
 #include "notes/BodyDialogs.h"
@@ -174,14 +175,12 @@ protected:
     void SetUp() override {
         previousDesktop = Services::SetDesktop(&desktop);
         previousShell = Services::SetShellOpen(&shell);
-        db = std::make_unique<CNotesDatabase>(temp.Path(), temp.File(QStringLiteral("sticker.dat")));
-        db->Initialize();
-        db->SetInitialAdminPassword("secret");
-        ASSERT_TRUE(db->CreateDefaultNotesDatabase());
+        db = test::OneNoteDatabase(temp, nid);
+        ASSERT_GT(nid, 0);
         bob = db->AddUser();
         db->SetUserAttribute(bob, attr::user::kLogin, "bob");
         db->SetUserAttribute(bob, attr::user::kPass, "b0b");
-        nid = NewNote(bob);
+        db->SetNoteAttribute(nid, attr::note::kUid, bob);
     }
     void TearDown() override {
         note.reset();
@@ -243,7 +242,7 @@ TEST_F(AttachLockTest, UnlockingFollowsTheIdentificationTable) {
     using Who = std::optional<std::pair<QString, QString>>;
     const Who none;
     const Who asBob = std::pair{QStringLiteral("bob"), QStringLiteral("b0b")};
-    const Who asAdmin = std::pair{QStringLiteral("admin"), QStringLiteral("secret")};
+    const Who asAdmin = std::pair{QStringLiteral("admin"), QStringLiteral("X")};
     const Who wrong = std::pair{QStringLiteral("bob"), QStringLiteral("B0B")};
     const Who asGuest = std::pair{QStringLiteral("guest"), QString()};
     struct Case {
