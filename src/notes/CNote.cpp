@@ -65,7 +65,8 @@ QString WebAddress(const QString& name) {
     const QString scheme = colon > 0 ? trimmed.left(colon).toLower() : QString();
     const bool schemeLike = colon > 0 && QUrl(trimmed).scheme().compare(scheme, Qt::CaseInsensitive) == 0 &&
                             !scheme.contains(QLatin1Char('.'));
-    if (!schemeLike || trimmed.mid(colon + 1).front().isDigit())
+    const QString rest = schemeLike ? trimmed.mid(colon + 1) : QString();
+    if (!schemeLike || (!rest.isEmpty() && rest.front().isDigit()))
         return QStringLiteral("http://") + trimmed; // "example.com" or "example.com:8080"
     for (const char* allowed : {"http", "https", "ftp", "mailto"})
         if (scheme == QLatin1String(allowed))

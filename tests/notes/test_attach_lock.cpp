@@ -475,6 +475,33 @@ TEST_F(AttachLockTest, ThePanelFollowsTheNoteAndItsSettings) {
     EXPECT_EQ(Stored(nid, attr::note::kIsAttachPanel), "0");
 }
 
+TEST_F(AttachLockTest, OnlyWebAndMailAddressesAreOpened) {
+    CNote* n = Open();
+    const struct {
+        const char* stored;
+        const char* opened; // nullptr: not opened
+    } cases[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"example.com:8080/x", "http://example.com:8080/x"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"  HTTPS://example.com/a b  ", "HTTPS://example.com/a b"},
+        {"ftp://example.com/f", "ftp://example.com/f"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"http://", "http://"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"smb://server/share", nullptr},
+        {"abc:", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        shell.opened.clear();
+        n->OpenNamed(kUrl, QString::fromUtf8(c.stored));
+        EXPECT_EQ(shell.opened, c.opened ? QStringList{QString::fromUtf8(c.opened)} : QStringList())
+            << c.stored;
+    }
+}
+
 TEST_F(AttachLockTest, AddingEntriesThroughTheDialogs) {
     ScriptedFiles files;
     CNote* n = Open();
