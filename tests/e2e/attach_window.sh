@@ -1,6 +1,7 @@
 # A note linked to a window and carrying an attached file: it hides while the
-# window is closed, shows when the window opens, hides again when it closes,
-# and a double click in its attach panel hands the file to the desktop.
+# window is closed, shows when the window opens, hides again when it closes or
+# takes another title, and a double click in its attach panel hands the file
+# to the desktop.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -41,7 +42,7 @@ def element(fid, kind, name):
     return (b'\r\n<file' + attr(b'fid', fid) + attr(b'type', kind) + attr(b'name', name.encode()) +
             b'>\r\n[]]]]]>>>>>\r\n</file>')
 end = b'\r\n[]]]]]>>>>>\r\n</note>'
-assert text.count(end) == 1
+assert text.count(end) == 1, text.count(end)
 text = text.replace(end, element(b'1', b'6', title) + element(b'2', b'0', attached) + end)
 text = text.replace(b' isAttachPanel=|<|<|<|<|<0>', b' isAttachPanel=|<|<|<|<|<1>')
 open(path, 'wb').write(text)
@@ -96,6 +97,17 @@ if opened.startswith('file://'):
     opened = urllib.parse.unquote(opened[len('file://'):])
 assert opened == wanted, (opened, wanted)
 PY
+
+# A window that takes another title is another window; its old title brings the note back.
+rename_window() {
+  local w
+  w=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1) || return 1
+  [ -n "$w" ] && xdotool set_window --name "$2" "$w"
+}
+rename_window "$window_title" "Zarpine e2e window - renamed" || fail "could not rename the window"
+wait_until 10 no_notes || fail "the note did not hide when its window took another title"
+rename_window "Zarpine e2e window - renamed" "$window_title" || fail "could not rename the window back"
+wait_until 10 has_notes 1 || fail "the note did not show when its window took its title again"
 
 close_window
 wait_until 10 no_notes || fail "the note did not hide when its window closed again"
