@@ -1,0 +1,98 @@
+#include "shell/HotKeys.h"
+
+#include "notes/TrayMessages.h"
+#include "platform/HotKeyValue.h"
+#include "platform/IHotKeys.h"
+#include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace zarpine {
+
+namespace {
+
+constexpr std::pair<int, std::string_view> kProperties[] = {
+    {tray::kHotKeyNewNote, attr::prop::kHkNewNote},
+    {tray::kHotKeyNewNoteGr, attr::prop::kHkNewNoteGr},
+    {tray::kHotKeyShowAttach, attr::prop::kHkShowAttach},
+    {tray::kHotKeyShowAll, attr::prop::kHkShowAll},
+    {tray::kHotKeyHideAll, attr::prop::kHkHideAll},
+    {tray::kHotKeyHelp, attr::prop::kHkHelp},
+    {tray::kHotKeyExit, attr::prop::kHkExit},
+};
+
+void Say(const QString& line) {
+    std::fprintf(stderr, "zarpine: %s\n", line.toLocal8Bit().constData());
+}
+
+} // namespace
+
+HotKeys::HotKeys(CNotesDatabase& database, IHotKeys& hotKeys, Action action, QObject* parent)
+    : QObject(parent), db(database), platform(hotKeys) {
+    connect(&platform, &IHotKeys::Activated, this, [action = std::move(action)](int id) { action(id); });
+}
+
+HotKeys::~HotKeys() {
+    UnregisterAllHotKeys();
+}
+
+const std::array<int, 7>& HotKeys::Ids() {
+    static constexpr std::array<int, 7> kIds = {
+        kProperties[0].first, kProperties[1].first, kProperties[2].first, kProperties[3].first,
+        kProperties[4].first, kProperties[5].first, kProperties[6].first};
+    return kIds;
+}
+
+std::string_view HotKeys::PropertyOf(int id) {
+    for (const auto& [known, property] : kProperties) {
+        if (known == id)
+            return property;
+    }
+    return {};
+}
+
+void HotKeys::RegisterAllHotKeys() {
+    if (!platform.Available()) {
+        if (!toldUnavailable)
+            Say(QStringLiteral("global hot keys are not available on this desktop; "
+                               "use the tray menu instead"));
+        toldUnavailable = true;
+        return;
+    }
+    for (int id : Ids())
+        Register(id, db.GetPropertyInt(PropertyOf(id)));
+}
+
+void HotKeys::UnregisterAllHotKeys() {
+    for (int id : Ids())
+        platform.Unregister(id);
+}
+
+int HotKeys::ChangeHotKey(int id, int keyCode, int modifiers) {
+    platform.Unregister(id);
+    const int value = HotKeyValue::Encode(keyCode, modifiers);
+    if (keyCode != 0 && platform.Available())
+        Register(id, value);
+    return value;
+}
+
+void HotKeys::Register(int id, int value) {
+    if (!HotKeyValue::IsSet(value))
+        return;
+    const IHotKeys::Result result =
+        platform.Register(id, HotKeyValue::KeyCode(value), HotKeyValue::Modifiers(value));
+    const QString name =
+        QString::fromUtf8(PropertyOf(id).data(), static_cast<qsizetype>(PropertyOf(id).size()));
+    const QString keys = HotKeyValue::HotKeyText(value);
+    if (result == IHotKeys::Result::Taken)
+        Say(QStringLiteral("the hot key %1 (%2) is held by another program or hot key; it does not work")
+                .arg(keys, name));
+    else if (result == IHotKeys::Result::UnknownKey)
+        Say(QStringLiteral("the hot key %1 (%2, value %3) names no key of this keyboard; it does not work")
+                .arg(keys, name)
+                .arg(value));
+}
+
+} // namespace zarpine
