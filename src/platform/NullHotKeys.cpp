@@ -1,5 +1,7 @@
 #include "platform/NullHotKeys.h"
 
+#include "platform/VirtualKeys.h"
+
 #include <algorithm>
 
 namespace zarpine {
@@ -7,6 +9,8 @@ namespace zarpine {
 IHotKeys::Result NullHotKeys::Register(int id, int keyCode, int modifiers) {
     if (!available)
         return Result::Unavailable;
+    if (!VirtualKeys::Find(keyCode))
+        return Result::UnknownKey;
     const std::pair<int, int> combination{keyCode, Clean(modifiers)};
     const auto [first, last] = held.equal_range(keyCode);
     const bool heldElsewhere =

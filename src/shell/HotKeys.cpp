@@ -30,8 +30,8 @@ void Say(const QString& line) {
 } // namespace
 
 HotKeys::HotKeys(CNotesDatabase& database, IHotKeys& hotKeys, Action action, QObject* parent)
-    : QObject(parent), db(database), platform(hotKeys) {
-    connect(&platform, &IHotKeys::Activated, this, [action = std::move(action)](int id) { action(id); });
+    : QObject(parent), db(database), platform(&hotKeys) {
+    connect(platform, &IHotKeys::Activated, this, [action = std::move(action)](int id) { action(id); });
 }
 
 HotKeys::~HotKeys() {
@@ -54,7 +54,9 @@ std::string_view HotKeys::PropertyOf(int id) {
 }
 
 void HotKeys::RegisterAllHotKeys() {
-    if (!platform.Available()) {
+    if (!platform)
+        return;
+    if (!platform->Available()) {
         if (!toldUnavailable)
             Say(QStringLiteral("global hot keys are not available on this desktop; "
                                "use the tray menu instead"));
@@ -66,14 +68,18 @@ void HotKeys::RegisterAllHotKeys() {
 }
 
 void HotKeys::UnregisterAllHotKeys() {
+    if (!platform)
+        return;
     for (int id : Ids())
-        platform.Unregister(id);
+        platform->Unregister(id);
 }
 
 int HotKeys::ChangeHotKey(int id, int keyCode, int modifiers) {
-    platform.Unregister(id);
     const int value = HotKeyValue::Encode(keyCode, modifiers);
-    if (keyCode != 0 && platform.Available())
+    if (!platform)
+        return value;
+    platform->Unregister(id);
+    if (keyCode != 0 && platform->Available())
         Register(id, value);
     return value;
 }
@@ -82,12 +88,13 @@ void HotKeys::Register(int id, int value) {
     if (!HotKeyValue::IsSet(value))
         return;
     const IHotKeys::Result result =
-        platform.Register(id, HotKeyValue::KeyCode(value), HotKeyValue::Modifiers(value));
+        platform->Register(id, HotKeyValue::KeyCode(value), HotKeyValue::Modifiers(value));
     const QString name =
         QString::fromUtf8(PropertyOf(id).data(), static_cast<qsizetype>(PropertyOf(id).size()));
     const QString keys = HotKeyValue::HotKeyText(value);
     if (result == IHotKeys::Result::Taken)
-        Say(QStringLiteral("the hot key %1 (%2) is held by another program or hot key; it does not work")
+        Say(QStringLiteral("the hot key %1 (%2) is taken, by another program or by another of its own "
+                           "actions; it does not work")
                 .arg(keys, name));
     else if (result == IHotKeys::Result::UnknownKey)
         Say(QStringLiteral("the hot key %1 (%2, value %3) names no key of this keyboard; it does not work")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -39,7 +40,8 @@ private:
     void Register(int id, int value);
 
     CNotesDatabase& db;
-    IHotKeys& platform;
+    // The desktop's service may go first (a test's double, the application's end).
+    QPointer<IHotKeys> platform;
     bool toldUnavailable = false;
 };
 
