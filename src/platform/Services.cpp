@@ -4,10 +4,12 @@
 #include "platform/IniRegistry.h"
 #include "platform/NullDesktop.h"
 #include "platform/NullHotKeys.h"
+#include "platform/PortalHotKeys.h"
 #include "platform/X11Desktop.h"
 #include "platform/X11HotKeys.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <atomic>
@@ -56,8 +58,11 @@ IHotKeys& Services::HotKeys() {
     // while the connection to the display is still there.
     static QPointer<IHotKeys> chosen;
     if (!chosen) {
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
         if (X11Desktop::Available())
             chosen = new X11HotKeys;
+        else if (wayland && PortalHotKeys::PortalPresent())
+            chosen = new PortalHotKeys;
         else
             chosen = new NullHotKeys(false);
         chosen->setParent(QCoreApplication::instance());

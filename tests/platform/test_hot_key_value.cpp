@@ -1,6 +1,7 @@
 // Stored hot keys: the value's parts, the text beside the tray menu's
 // entries and the keys a hot-key field takes.
 #include "platform/HotKeyValue.h"
+#include "platform/PortalHotKeys.h"
 #include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,40 @@ TEST(VirtualKeysTest, EveryKeyHasANameAndAKeysym) {
         const VirtualKeys::Pressed pressed = VirtualKeys::FromQtKey(key->qtKey, key->keypad);
         EXPECT_EQ(pressed.code, code) << code;
     }
+}
+
+} // namespace
+
+namespace {
+
+struct TriggerCase {
+    int keyCode;
+    int modifiers;
+    const char* trigger;
+};
+
+class PortalTriggerTest : public ::testing::TestWithParam<TriggerCase> {};
+
+TEST_P(PortalTriggerTest, OffersTheCombinationInTheShortcutsForm) {
+    EXPECT_EQ(PortalHotKeys::PreferredTrigger(GetParam().keyCode, GetParam().modifiers),
+              QString::fromLatin1(GetParam().trigger));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, PortalTriggerTest,
+    ::testing::Values(TriggerCase{'N', 6, "CTRL+ALT+n"}, TriggerCase{0x70, 6, "CTRL+ALT+F1"},
+                      TriggerCase{0x2D, HotKeyValue::kShift | HotKeyValue::kExtended, "SHIFT+Insert"},
+                      TriggerCase{0x67, 2, "CTRL+KP_7"}, TriggerCase{0xBA, 4, "ALT+semicolon"},
+                      // A key without a name is left to the desktop to ask for.
+                      TriggerCase{0x07, 6, ""}, TriggerCase{0x91, 6, ""}));
+
+TEST(PortalHotKeysTest, RefusesWhatItCannotBind) {
+    PortalHotKeys keys;
+    EXPECT_EQ(keys.Register(70, 'N', 6), IHotKeys::Result::Registered);
+    EXPECT_EQ(keys.Register(71, 'N', 6 | HotKeyValue::kExtended), IHotKeys::Result::Taken);
+    EXPECT_EQ(keys.Register(72, 0x07, 6), IHotKeys::Result::UnknownKey);
+    keys.Unregister(70);
+    EXPECT_EQ(keys.Register(71, 'N', 6), IHotKeys::Result::Registered);
 }
 
 } // namespace

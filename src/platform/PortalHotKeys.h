@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/IHotKeys.h"
+
+#include <QDBusObjectPath>
+#include <QString>
+#include <QVariantMap>
+
+#include <map>
+#include <utility>
+
+namespace zarpine {
+
+// Global hot keys on Wayland, through the desktop portal's GlobalShortcuts
+// interface. The portal binds a whole set at once (and may ask the user), so
+// every change binds the current set again in a new session; a combination
+// is only a preferred trigger there, and the portal reports the shortcut by
+// its id when it fires.
+class PortalHotKeys final : public IHotKeys {
+    Q_OBJECT
+public:
+    PortalHotKeys();
+    ~PortalHotKeys() override;
+
+    // True when the session bus offers the interface.
+    static bool PortalPresent();
+
+    bool Available() const override { return true; }
+    Result Register(int id, int keyCode, int modifiers) override;
+    void Unregister(int id) override;
+
+    // The trigger the portal is offered, in the shortcuts specification's
+    // form ("CTRL+ALT+n"); empty for a key it has no name for.
+    static QString PreferredTrigger(int keyCode, int modifiers);
+
+private Q_SLOTS:
+    void OnSessionCreated(uint response, const QVariantMap& results);
+    void OnBound(uint response, const QVariantMap& results);
+    void OnActivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
+                     const QVariantMap& options);
+
+private:
+    void ScheduleBind();
+    void Bind();
+    void CloseSession();
+    // The request object a call with this token will answer on.
+    QString RequestPath(const QString& token) const;
+
+    std::map<int, std::pair<int, int>> shortcuts;
+    QString session;
+    bool bindPending = false;
+    int tokenCounter = 0;
+};
+
+} // namespace zarpine
