@@ -153,15 +153,23 @@ void PortalHotKeys::Bind() {
     CloseSession();
     if (shortcuts.empty())
         return;
+    Call(QStringLiteral("CreateSession"), {}, SLOT(OnSessionCreated(uint, QVariantMap)), true);
+}
+
+void PortalHotKeys::Call(const QString& method, const QVariantList& arguments, const char* onResponse,
+                         bool newSession) {
+    // The answer comes on a request object whose path the token decides, so
+    // it is listened for before the call can give it.
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString token = QStringLiteral("zarpine%1").arg(++tokenCounter);
-    bus.connect(kService, RequestPath(token), kRequest, QStringLiteral("Response"), this,
-                SLOT(OnSessionCreated(uint, QVariantMap)));
-    QDBusMessage create =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CreateSession"));
-    create << QVariantMap{{QStringLiteral("handle_token"), token},
-                          {QStringLiteral("session_handle_token"), token}};
-    bus.asyncCall(create);
+    bus.connect(kService, RequestPath(token), kRequest, QStringLiteral("Response"), this, onResponse);
+    QVariantMap options{{QStringLiteral("handle_token"), token}};
+    if (newSession)
+        options.insert(QStringLiteral("session_handle_token"), token);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    call.setArguments(arguments);
+    call << options;
+    bus.asyncCall(call);
 }
 
 void PortalHotKeys::OnSessionCreated(uint response, const QVariantMap& results) {
@@ -178,15 +186,9 @@ void PortalHotKeys::OnSessionCreated(uint response, const QVariantMap& results) 
             properties.insert(QStringLiteral("preferred_trigger"), trigger);
         list.append({kIdPrefix + QString::number(id), properties});
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString token = QStringLiteral("zarpine%1").arg(++tokenCounter);
-    bus.connect(kService, RequestPath(token), kRequest, QStringLiteral("Response"), this,
-                SLOT(OnBound(uint, QVariantMap)));
-    QDBusMessage bind =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("BindShortcuts"));
-    bind << QVariant::fromValue(QDBusObjectPath(session)) << QVariant::fromValue(list) << QString()
-         << QVariantMap{{QStringLiteral("handle_token"), token}};
-    bus.asyncCall(bind);
+    Call(QStringLiteral("BindShortcuts"),
+         {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(list), QString()},
+         SLOT(OnBound(uint, QVariantMap)), false);
 }
 
 void PortalHotKeys::OnBound(uint response, const QVariantMap&) {

@@ -4,6 +4,7 @@
 
 #include <QDBusObjectPath>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <map>
@@ -43,6 +44,9 @@ private:
     void ScheduleBind();
     void Bind();
     void CloseSession();
+    // Calls a method whose answer is a request's Response, with the request's
+    // options (and a new session's) after the arguments.
+    void Call(const QString& method, const QVariantList& arguments, const char* onResponse, bool newSession);
     // The request object a call with this token will answer on.
     QString RequestPath(const QString& token) const;
 
