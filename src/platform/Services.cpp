@@ -58,11 +58,15 @@ IHotKeys& Services::HotKeys() {
     // while the connection to the display is still there.
     static QPointer<IHotKeys> chosen;
     if (!chosen) {
-        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-        if (X11Desktop::Available())
+        // A Wayland session runs the program through XWayland, whose key
+        // grabs see only keys meant for X windows: there the portal decides.
+        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                             QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland)
+            chosen = PortalHotKeys::PortalPresent() ? static_cast<IHotKeys*>(new PortalHotKeys)
+                                                    : new NullHotKeys(false);
+        else if (X11Desktop::Available())
             chosen = new X11HotKeys;
-        else if (wayland && PortalHotKeys::PortalPresent())
-            chosen = new PortalHotKeys;
         else
             chosen = new NullHotKeys(false);
         chosen->setParent(QCoreApplication::instance());

@@ -444,7 +444,8 @@ void CTrayWnd::DefaultSettings() {
             return hotKeys->ChangeHotKey(id, keyCode, modifiers);
         };
         events.autoLockSwitchedOff = [this] { SendMessage(this, tray::kStopAutoLockTimers); };
-        CDefaults dialog(this, db, std::move(events), QGuiApplication::primaryScreen()->size());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        CDefaults dialog(this, db, std::move(events), screen ? screen->size() : DesktopArea().size());
         if (DialogRunner::Current().Exec(dialog) != QDialog::Accepted)
             return;
     }

@@ -10,6 +10,8 @@ namespace zarpine {
 CHotKeyCtrl::CHotKeyCtrl(QWidget* parent) : QLineEdit(parent) {
     // The text is ours; the keys pressed here are the combination.
     setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     Show(0, 0);
 }
 

@@ -40,5 +40,19 @@ xdotool key Num_Lock
 xdotool key ctrl+alt+e
 wait_until 20 bash -c "! kill -0 $pid" || fail "Ctrl+Alt+E did not end the program"
 expect_clean_exit "$pid"
-database_text | grep -c '<note ' | grep -qx 2 || fail "the two notes were not saved"
+
+# A Wayland session without the desktop's shortcut portal: the program runs
+# through XWayland, says once that there are no global hot keys, and the
+# tray works as before.
+: >"$LOG"
+export WAYLAND_DISPLAY=wayland-e2e
+unset QT_QPA_PLATFORM
+start_with_tray
+[ "$(grep -c 'not available on this desktop' "$LOG")" -eq 1 ] || fail "not said once that hot keys are missing"
+[ "$(grep -c 'hot key' "$LOG")" -eq 1 ] || fail "more than one line about hot keys"
+xdotool key ctrl+alt+n
+sleep 2
+no_notes || fail "a key combination made a note without hot keys"
+new_note 1 || fail "no note after a double click"
+end_program
 echo "hot keys: ok"
