@@ -54,5 +54,12 @@ xdotool key ctrl+alt+n
 sleep 2
 no_notes || fail "a key combination made a note without hot keys"
 new_note 1 || fail "no note after a double click"
+
+# "Properties > Default settings" opens its dialog; Escape closes it unchanged.
+defaults_shown() { xdotool search --onlyvisible --name '^Default settings$' >/dev/null; }
+menu_until defaults_shown Down Right Down Return || fail "no Default settings dialog"
+screenshot default_settings
+xdotool key Escape
+wait_until 5 bash -c '! xdotool search --onlyvisible --name "^Default settings\$"' || fail "Escape left the dialog open"
 end_program
 echo "hot keys: ok"
