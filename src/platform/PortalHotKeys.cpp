@@ -43,8 +43,8 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
     return argument;
 }
 
-// Names the shortcuts specification takes for keys that are not a letter,
-// a digit or a function key (the keysym names).
+// The XKB keysym names the portal's triggers use, for keys that are not a
+// letter, a digit or a function key.
 QString KeysymName(std::uint32_t keysym) {
     static const std::pair<std::uint32_t, const char*> kNames[] = {
         {0xff08, "BackSpace"}, {0xff09, "Tab"},     {0xff0d, "Return"},     {0xff13, "Pause"},

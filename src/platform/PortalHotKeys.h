@@ -30,8 +30,8 @@ public:
     Result Register(int id, int keyCode, int modifiers) override;
     void Unregister(int id) override;
 
-    // The trigger the portal is offered, in the shortcuts specification's
-    // form ("CTRL+ALT+n"); empty for a key it has no name for.
+    // The trigger the portal is offered, in its own form ("CTRL+ALT+n");
+    // empty for a key it has no name for.
     static QString PreferredTrigger(int keyCode, int modifiers);
 
 private Q_SLOTS:
