@@ -14,6 +14,7 @@
 #include "richtext/LogFont.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/RecordNames.h"
+#include "storage/RecordValues.h"
 #include "ui/CHotKeyCtrl.h"
 #include "ui/ClampedSpinBox.h"
 #include "ui/DialogRunner.h"
@@ -38,12 +39,8 @@ namespace zarpine {
 namespace {
 
 constexpr char kPictureFilter[] = "JPEG Files (*.jpg);;BMP Files (*.bmp)";
-// Priority list entries top to bottom, by stored value: "High" is 2.
-const QStringList kPriorities = {QStringLiteral("High"), QStringLiteral("Normal"), QStringLiteral("Low")};
-constexpr int kHighestPriority = 2;
 // Border list entries for the stored values 1, 2 and 3.
 const QStringList kBorders = {QStringLiteral("Plain"), QStringLiteral("3D Thin"), QStringLiteral("3D Thick")};
-constexpr int kThinBorder = 2;
 
 QString Id(int id) {
     return QString::number(id);
@@ -143,19 +140,21 @@ QWidget* CDefaults::BuildSizes() {
     height = NumberBox(kHeight, 0, desktop.height(), 0);
     minWidth = NumberBox(kMinWidth, kMinWidthFloor, desktop.width(), kMinWidthFloor);
     minHeight = NumberBox(kMinHeight, kMinHeightFloor, desktop.height(), kMinHeightFloor);
-    priority = new QComboBox(this);
-    priority->setObjectName(Id(kPriority));
-    priority->addItems(kPriorities);
-    border = new QComboBox(this);
-    border->setObjectName(Id(kBorder));
-    border->addItems(kBorders);
+    priorityList = new QComboBox(this);
+    priorityList->setObjectName(Id(kPriority));
+    // Highest first: entry i is priority High - i.
+    for (int value = priority::High; value >= priority::Low; --value)
+        priorityList->addItem(QString::fromLatin1(priority::Name(value)));
+    borderList = new QComboBox(this);
+    borderList->setObjectName(Id(kBorder));
+    borderList->addItems(kBorders);
     const std::pair<QString, QWidget*> rows[] = {
         {QStringLiteral("Width"), width},
         {QStringLiteral("Height"), height},
         {QStringLiteral("Minimum width"), minWidth},
         {QStringLiteral("Minimum height"), minHeight},
-        {QStringLiteral("Priority"), priority},
-        {QStringLiteral("Border"), border},
+        {QStringLiteral("Priority"), priorityList},
+        {QStringLiteral("Border"), borderList},
     };
     int row = 0;
     for (const auto& [label, field] : rows) {
@@ -283,9 +282,11 @@ void CDefaults::Load() {
     autoLockDelay->setValue(db.GetPropertyInt(prop::kAutoLock));
 
     const int storedPriority = db.GetPropertyInt(prop::kPriority);
-    priority->setCurrentIndex(std::clamp(kHighestPriority - storedPriority, 0, kHighestPriority));
+    priorityList->setCurrentIndex(
+        std::clamp(priority::High - storedPriority, 0, priority::High - priority::Low));
     const int storedBorder = db.GetPropertyInt(prop::kBorder);
-    border->setCurrentIndex(storedBorder >= 1 && storedBorder <= 3 ? storedBorder - 1 : kThinBorder - 1);
+    const bool known = storedBorder >= border::Plain && storedBorder <= border::Thick3D;
+    borderList->setCurrentIndex((known ? storedBorder : border::Thin3D) - border::Plain);
 
     attachPanel->setChecked(db.GetPropertyInt(prop::kIsAttachPanel) != 0);
     hideAttach->setChecked(db.GetPropertyInt(prop::kHideAttach) != 0);
@@ -399,8 +400,8 @@ void CDefaults::Store() {
     db.SetProperty(prop::kTitleText, titleText->text().left(kMaxTitleText).toStdString());
     db.SetProperty(prop::kTitleOrder, textBeforeDate->isChecked() ? 1 : 0);
 
-    db.SetProperty(prop::kPriority, kHighestPriority - priority->currentIndex());
-    db.SetProperty(prop::kBorder, border->currentIndex() + 1);
+    db.SetProperty(prop::kPriority, priority::High - priorityList->currentIndex());
+    db.SetProperty(prop::kBorder, borderList->currentIndex() + border::Plain);
 
     db.SetProperty(prop::kTitleFontColor, std::to_string(ToColorRef(titlePreview->TextColor())));
     db.SetProperty(prop::kTitleBackColor, std::to_string(ToColorRef(titlePreview->BackColor())));

@@ -22,7 +22,7 @@ class CNotesDatabase;
 class ClampedSpinBox;
 
 // "Default settings": what new notes take (colours, fonts, size, border,
-// priority, transparency, attach panel, picture, random colours, default
+// priorityList, transparency, attach panel, picture, random colours, default
 // title), the settings that hold for every note (minimum size, the attach
 // panel of collapsed notes, automatic lock) and the global hot keys. It
 // edits copies; "Ok" writes them all.
@@ -128,8 +128,8 @@ private:
     ClampedSpinBox* minWidth = nullptr;
     ClampedSpinBox* minHeight = nullptr;
     ClampedSpinBox* autoLockDelay = nullptr;
-    QComboBox* priority = nullptr;
-    QComboBox* border = nullptr;
+    QComboBox* priorityList = nullptr;
+    QComboBox* borderList = nullptr;
     QComboBox* dateFormat = nullptr;
     QLineEdit* titleText = nullptr;
     QCheckBox* textBeforeDate = nullptr;
