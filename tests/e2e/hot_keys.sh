@@ -34,8 +34,9 @@ kill -0 "$pid" || fail "the program ended"
 
 xdotool key Num_Lock
 press_until ctrl+alt+n has_notes 2 || fail "Ctrl+Alt+N made no note with Num Lock on"
-press_until ctrl+alt+h no_notes || fail "Ctrl+Alt+H did not hide the notes with Num Lock on"
-xdotool key Num_Lock
+xdotool key Caps_Lock
+press_until ctrl+alt+h no_notes || fail "Ctrl+Alt+H did not hide the notes with Num Lock and Caps Lock on"
+xdotool key Caps_Lock Num_Lock
 
 xdotool key ctrl+alt+e
 wait_until 20 bash -c "! kill -0 $pid" || fail "Ctrl+Alt+E did not end the program"
