@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace zarpine {
 
@@ -24,6 +25,11 @@ public:
     virtual Result Register(int id, int keyCode, int modifiers) = 0;
     // Releases the id's combination; an id without one is ignored.
     virtual void Unregister(int id) = 0;
+    // What an id does, where the desktop shows its hot keys to the user.
+    virtual void Describe(int id, const QString& text) {
+        (void)id;
+        (void)text;
+    }
 
 Q_SIGNALS:
     // A registered combination was pressed; delivered from the event loop,

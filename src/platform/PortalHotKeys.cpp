@@ -180,7 +180,11 @@ void PortalHotKeys::OnSessionCreated(uint response, const QVariantMap& results) 
     session = results.value(QStringLiteral("session_handle")).toString();
     PortalShortcuts list;
     for (const auto& [id, combination] : shortcuts) {
-        QVariantMap properties{{QStringLiteral("description"), QStringLiteral("Zarpine hot key %1").arg(id)}};
+        const auto described = descriptions.find(id);
+        const QString description = described != descriptions.end()
+                                        ? QStringLiteral("Zarpine: %1").arg(described->second)
+                                        : QStringLiteral("Zarpine hot key %1").arg(id);
+        QVariantMap properties{{QStringLiteral("description"), description}};
         const QString trigger = PreferredTrigger(combination.first, combination.second);
         if (!trigger.isEmpty())
             properties.insert(QStringLiteral("preferred_trigger"), trigger);

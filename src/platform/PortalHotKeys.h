@@ -29,6 +29,7 @@ public:
     bool Available() const override { return true; }
     Result Register(int id, int keyCode, int modifiers) override;
     void Unregister(int id) override;
+    void Describe(int id, const QString& text) override { descriptions[id] = text; }
 
     // The trigger the portal is offered, in its own form ("CTRL+ALT+n");
     // empty for a key it has no name for.
@@ -51,6 +52,7 @@ private:
     QString RequestPath(const QString& token) const;
 
     std::map<int, std::pair<int, int>> shortcuts;
+    std::map<int, QString> descriptions;
     QString session;
     bool bindPending = false;
     int tokenCounter = 0;

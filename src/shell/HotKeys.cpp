@@ -13,14 +13,19 @@ namespace zarpine {
 
 namespace {
 
-constexpr std::pair<int, std::string_view> kProperties[] = {
-    {tray::kHotKeyNewNote, attr::prop::kHkNewNote},
-    {tray::kHotKeyNewNoteGr, attr::prop::kHkNewNoteGr},
-    {tray::kHotKeyShowAttach, attr::prop::kHkShowAttach},
-    {tray::kHotKeyShowAll, attr::prop::kHkShowAll},
-    {tray::kHotKeyHideAll, attr::prop::kHkHideAll},
-    {tray::kHotKeyHelp, attr::prop::kHkHelp},
-    {tray::kHotKeyExit, attr::prop::kHkExit},
+struct Entry {
+    int id;
+    std::string_view property;
+    const char* action; // as the desktop may show it
+};
+constexpr Entry kProperties[] = {
+    {tray::kHotKeyNewNote, attr::prop::kHkNewNote, "New Note"},
+    {tray::kHotKeyNewNoteGr, attr::prop::kHkNewNoteGr, "New Note in selected Group"},
+    {tray::kHotKeyShowAttach, attr::prop::kHkShowAttach, "Show the attach panel of the note in front"},
+    {tray::kHotKeyShowAll, attr::prop::kHkShowAll, "Show All Notes"},
+    {tray::kHotKeyHideAll, attr::prop::kHkHideAll, "Hide All Notes"},
+    {tray::kHotKeyHelp, attr::prop::kHkHelp, "Help"},
+    {tray::kHotKeyExit, attr::prop::kHkExit, "Exit"},
 };
 
 void Say(const QString& line) {
@@ -32,6 +37,8 @@ void Say(const QString& line) {
 HotKeys::HotKeys(CNotesDatabase& database, IHotKeys& hotKeys, Action action, QObject* parent)
     : QObject(parent), db(database), platform(&hotKeys) {
     connect(platform, &IHotKeys::Activated, this, [action = std::move(action)](int id) { action(id); });
+    for (const Entry& entry : kProperties)
+        platform->Describe(entry.id, QString::fromLatin1(entry.action));
 }
 
 HotKeys::~HotKeys() {
@@ -39,16 +46,16 @@ HotKeys::~HotKeys() {
 }
 
 const std::array<int, 7>& HotKeys::Ids() {
-    static constexpr std::array<int, 7> kIds = {
-        kProperties[0].first, kProperties[1].first, kProperties[2].first, kProperties[3].first,
-        kProperties[4].first, kProperties[5].first, kProperties[6].first};
+    static constexpr std::array<int, 7> kIds = {kProperties[0].id, kProperties[1].id, kProperties[2].id,
+                                                kProperties[3].id, kProperties[4].id, kProperties[5].id,
+                                                kProperties[6].id};
     return kIds;
 }
 
 std::string_view HotKeys::PropertyOf(int id) {
-    for (const auto& [known, property] : kProperties) {
-        if (known == id)
-            return property;
+    for (const Entry& entry : kProperties) {
+        if (entry.id == id)
+            return entry.property;
     }
     return {};
 }
