@@ -204,6 +204,8 @@ void CNote::MapCommands() {
     Command(kChangeGroup, [this] { ChangeGroupDialog(); });
     Command(kTitleOnly, [this] { TitleOnly(); });
     Command(kLockNote, [this] { LockNote(); });
+    Command(
+        kStopAutoLock, [this] { StopAutoLock(); }, false);
     Command(kUnlock, [this] { AskUnlock(); });
     Command(kShowAttachPanel, [this] { ToggleAttachPanel(); });
     Command(kAttachFile, [this] { attachPanel->AddFile(CNotesDatabase::kAttachedFile, false); });

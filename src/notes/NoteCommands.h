@@ -62,6 +62,10 @@ inline constexpr unsigned kFirstAttachment = 62000;
 inline constexpr unsigned kFirstLink = 63000;
 inline constexpr unsigned kLastLink = 63999;
 
+// From the tray window: the automatic lock was switched off, so a pending
+// automatic lock (the note's timer 2) is dropped.
+inline constexpr unsigned kStopAutoLock = 10108;
+
 // The attach panel: commands of the note to its panel, of the panel to the
 // note, and the entries of the panel's menu.
 inline constexpr unsigned kPanelReload = 725;
