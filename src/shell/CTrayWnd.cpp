@@ -43,7 +43,6 @@
 #include "users/CNewNote.h"
 #include "users/Identification.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
