@@ -22,6 +22,7 @@
 #include "storage/RecordNames.h"
 #include "storage/RecordValues.h"
 #include "support/AuthAnswer.h"
+#include "support/InstalledDoubles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "users/CAuth.h"
@@ -173,8 +174,6 @@ public:
 class AttachLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDesktop = Services::SetDesktop(&desktop);
-        previousShell = Services::SetShellOpen(&shell);
         db = test::OneNoteDatabase(temp, nid);
         ASSERT_GT(nid, 0);
         bob = db->AddUser();
@@ -182,11 +181,7 @@ protected:
         db->SetUserAttribute(bob, attr::user::kPass, "b0b");
         db->SetNoteAttribute(nid, attr::note::kUid, bob);
     }
-    void TearDown() override {
-        note.reset();
-        Services::SetDesktop(previousDesktop);
-        Services::SetShellOpen(previousShell);
-    }
+    void TearDown() override { note.reset(); }
 
     int NewNote(int owner) {
         const int id = db->AddNote(owner, 1);
@@ -226,10 +221,9 @@ protected:
     test::TempFolder temp;
     ScriptedMessages boxes;
     test::ScriptedDialogs dialogs;
-    NullDesktop desktop;
-    RecordingShellOpen shell;
-    IDesktop* previousDesktop = nullptr;
-    IShellOpen* previousShell = nullptr;
+    test::InstalledDoubles doubles;
+    NullDesktop& desktop = doubles.desktop;
+    RecordingShellOpen& shell = doubles.shell;
     std::unique_ptr<CNotesDatabase> db;
     FakeTray tray;
     int nid = 0;

@@ -22,6 +22,7 @@
 #include "storage/DatabaseTemplates.h"
 #include "storage/RecordNames.h"
 #include "storage/StoredGeometry.h"
+#include "support/InstalledDoubles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "ui/DialogRunner.h"
@@ -216,16 +217,10 @@ public:
 class NoteWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDesktop = Services::SetDesktop(&desktop);
-        previousShell = Services::SetShellOpen(&shell);
         db = test::OneNoteDatabase(temp, nid);
         ASSERT_GT(nid, 0);
     }
-    void TearDown() override {
-        note.reset();
-        Services::SetDesktop(previousDesktop);
-        Services::SetShellOpen(previousShell);
-    }
+    void TearDown() override { note.reset(); }
 
     CNote* Open() {
         note = std::make_unique<CNote>(*db, nid, &tray);
@@ -249,10 +244,9 @@ protected:
 
     test::TempFolder temp;
     ScriptedMessages boxes;
-    NullDesktop desktop;
-    RecordingShellOpen shell;
-    IDesktop* previousDesktop = nullptr;
-    IShellOpen* previousShell = nullptr;
+    test::InstalledDoubles doubles;
+    NullDesktop& desktop = doubles.desktop;
+    RecordingShellOpen& shell = doubles.shell;
     std::unique_ptr<CNotesDatabase> db;
     FakeTray tray;
     int nid = 0;
