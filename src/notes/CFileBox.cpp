@@ -299,14 +299,15 @@ void CFileBox::Watch(const QStringList& titles, bool titlesReady) {
     watchBusy = true;
     const AttachEntries::Run run = AttachEntries::Watch(entries, &FileInUse::IsHeldOpen, titles);
     switch (AttachEntries::Decide(run, note.isVisible())) {
+    // The user is opening the document or window: the keyboard stays with it.
     case AttachEntries::NoteAction::BringToFront:
-        PostMessage(&note, notecmd::kBringToFront);
+        PostMessage(&note, notecmd::kBringToFront, notecmd::kKeepFocus);
         break;
     case AttachEntries::NoteAction::Hide:
         SendMessage(&note, notecmd::kHideSelf);
         break;
     case AttachEntries::NoteAction::Show:
-        SendMessage(&note, notecmd::kBringToFront);
+        SendMessage(&note, notecmd::kBringToFront, notecmd::kKeepFocus);
         if (tray.Object())
             PostMessage(tray.Object(), tray::kRefreshTrayIcon);
         break;

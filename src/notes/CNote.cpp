@@ -125,8 +125,8 @@ void CNote::Command(unsigned id, std::function<void()> action, bool finishTitleE
 
 void CNote::MapCommands() {
     using namespace notecmd;
-    Map(kBringToFront, [this](WParam, LParam) {
-        BringToFront();
+    Map(kBringToFront, [this](WParam w, LParam) {
+        BringToFront(w != kKeepFocus);
         return LResult{0};
     });
     Map(kTopMost, [this](WParam, LParam) {
@@ -522,11 +522,16 @@ void CNote::RefreshInfoTip() {
     titleBar->SetInfoTip(tip);
 }
 
-void CNote::BringToFront() {
-    if (!isVisible())
+void CNote::BringToFront(bool takeFocus) {
+    if (!isVisible()) {
+        setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
         ShowNote(true);
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
     Services::Desktop().SetWindowLevel(windowHandle(), WindowLevel::Above);
     raise();
+    if (!takeFocus)
+        return;
     activateWindow();
     if (isEdit)
         body->setFocus();

@@ -49,7 +49,9 @@ public:
     // Builds the window's state and children from the record.
     void InitFromRecord();
     void ShowNote(bool show);
-    void BringToFront();
+    // Shown and raised above every window; with takeFocus also activated, the
+    // keyboard in the body (in the note when locked).
+    void BringToFront(bool takeFocus = true);
     void GoToNote();
     void ApplyPriorityLevel();
     void StoreBody();

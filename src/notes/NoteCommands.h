@@ -5,6 +5,8 @@
 namespace zarpine::notecmd {
 
 inline constexpr unsigned kBringToFront = 343;
+// wParam of kBringToFront: shown and raised, the keyboard stays where it is.
+inline constexpr unsigned kKeepFocus = 1;
 inline constexpr unsigned kTopMost = 616;
 inline constexpr unsigned kStopAlarmSound = 748;
 inline constexpr unsigned kBeginModal = 750;

@@ -77,6 +77,10 @@ no_notes || fail "the linked note shows while its window is closed"
 open_window
 wait_until 10 has_notes 1 || fail "the note did not show when its window opened"
 screenshot attach-window-open
+# The keyboard stays with the window the user opened.
+sleep 1
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$(xdotool search --name "^$window_title\$" | head -n1)" ] ||
+  fail "the note took the keyboard from the window it is linked to"
 close_window
 wait_until 10 no_notes || fail "the note did not hide when its window closed"
 open_window
