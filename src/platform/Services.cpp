@@ -2,8 +2,12 @@
 
 #include "platform/DesktopShellOpen.h"
 #include "platform/IniRegistry.h"
+#include "platform/LogindPowerControl.h"
 #include "platform/NullDesktop.h"
+#include "platform/WaveSound.h"
 #include "platform/X11Desktop.h"
+
+#include <mutex>
 
 #include <atomic>
 
@@ -13,6 +17,9 @@ namespace {
 std::atomic<IRegistry*> registryOverride{nullptr};
 std::atomic<IShellOpen*> shellOpenOverride{nullptr};
 std::atomic<IDesktop*> desktopOverride{nullptr};
+std::atomic<IPowerControl*> powerOverride{nullptr};
+std::mutex soundMutex;
+Services::SoundFactory soundFactory;
 
 template <typename Service, typename Default> Service& Current(std::atomic<Service*>& override) {
     static Default fallback;
@@ -49,6 +56,29 @@ IRegistry* Services::SetRegistry(IRegistry* registry) {
 
 IShellOpen* Services::SetShellOpen(IShellOpen* shellOpen) {
     return shellOpenOverride.exchange(shellOpen);
+}
+
+IPowerControl& Services::Power() {
+    return Current<IPowerControl, LogindPowerControl>(powerOverride);
+}
+
+IPowerControl* Services::SetPower(IPowerControl* power) {
+    return powerOverride.exchange(power);
+}
+
+ISoundPlayer* Services::NewSoundPlayer(QObject* parent) {
+    SoundFactory factory;
+    {
+        const std::lock_guard lock(soundMutex);
+        factory = soundFactory;
+    }
+    return factory ? factory(parent) : new WaveSound(parent);
+}
+
+Services::SoundFactory Services::SetSoundFactory(SoundFactory factory) {
+    const std::lock_guard lock(soundMutex);
+    std::swap(soundFactory, factory);
+    return factory;
 }
 
 } // namespace zarpine
