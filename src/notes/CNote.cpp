@@ -6,6 +6,7 @@
 #include "notes/CSetSize.h"
 #include "notes/CTitle.h"
 #include "notes/CTransparency.h"
+#include "notes/NoteAlarm.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteFrame.h"
@@ -85,6 +86,9 @@ bool CNote::HasSendHook() {
 
 CNote::~CNote() {
     closing = true;
+    // The alarm's sound and its place in the scheduler go before the window does.
+    delete alarm;
+    alarm = nullptr;
     // The body reports to its owner while it goes; it must go while this
     // object is still whole.
     delete body;
@@ -197,6 +201,26 @@ void CNote::MapCommands() {
         SendHookSlot()(*this);
         EndModal();
     });
+    Command(kAlarmSet, [this] {
+        if (alarm)
+            alarm->AlarmSet();
+    });
+    Command(kExpiration, [this] {
+        if (alarm)
+            alarm->Expiration();
+    });
+    Command(
+        kRemoveAlarm,
+        [this] {
+            if (alarm)
+                alarm->RemoveAlarm();
+        },
+        false);
+    Map(kStopAlarmSound, [this](WParam, LParam) {
+        if (alarm)
+            alarm->StopSound();
+        return LResult{0};
+    });
     for (int id :
          {bodycmd::kEdit, bodycmd::kFont, bodycmd::kFontColor, bodycmd::kBackgroundColor, bodycmd::kParagraph,
           bodycmd::kBackgroundImage, bodycmd::kBackgroundReset, bodycmd::kUndo, bodycmd::kRedo, bodycmd::kCut,
@@ -293,7 +317,8 @@ void CNote::InitFromRecord() {
     titleBar->speakButton->show();
     titleBar->speakButton->setEnabled(false);
     titleBar->expiryButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kExpireTime) != 0);
-    titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kIsReminder) != 0);
+    alarm = new NoteAlarm(*this, db, nid, tray);
+    alarm->Load();
     RefreshInfoTip();
     hoverTimer = startTimer(kHoverInterval);
 }
@@ -525,6 +550,12 @@ void CNote::ShowBodyForEditing() {
 
 void CNote::BodyLeftButtonDown() {
     SendMessage(this, notecmd::kStopAlarmSound);
+    StopAlarmFlash();
+}
+
+void CNote::StopAlarmFlash() {
+    if (alarm)
+        alarm->StopFlash();
 }
 
 // --- menu commands -------------------------------------------------------------
@@ -885,6 +916,7 @@ void CNote::timerEvent(QTimerEvent* event) {
 void CNote::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle()) {
         SendMessage(this, notecmd::kStopAlarmSound);
+        StopAlarmFlash();
         const Qt::Edges edges = NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
         // Any free part of the note drags it; the border sizes it.
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())

@@ -19,6 +19,7 @@ namespace zarpine {
 class CNotesDatabase;
 class CTitle;
 class CBody;
+class NoteAlarm;
 
 // The window of one note: a frameless window with a thin sizing border, a
 // title bar and a rich-text body in the note's colours. Every change is
@@ -107,6 +108,10 @@ public:
     void EndRaised();
 
     CTitle* TitleBar() const { return titleBar; }
+    // The note's alarm and expiry (none before InitFromRecord).
+    NoteAlarm* Alarm() const { return alarm; }
+    // A click on the note ends the alarm's flashing.
+    void StopAlarmFlash() override;
     CBody* Body() const { return body; }
     // The client area: the window inside its sizing border.
     QRect ClientRect() const;
@@ -197,6 +202,7 @@ private:
     FontRecord bodyFont;
     CDib picture;
     int hoverTimer = 0;
+    NoteAlarm* alarm = nullptr;
 };
 
 } // namespace zarpine

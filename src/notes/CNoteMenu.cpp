@@ -189,8 +189,6 @@ bool CNoteMenu::IsPending(unsigned id) {
     if (id == kSendNote)
         return !CNote::HasSendHook();
     switch (id) {
-    case kAlarmSet:
-    case kExpiration:
     case kLockNote:
     case kShowAttachPanel:
     case kAttachFile:
