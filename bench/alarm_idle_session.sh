@@ -1,0 +1,62 @@
+# The session of alarm_idle.sh: makes the notes, starts the program and reads
+# its CPU time from /proc before and after the idle period.
+set -euo pipefail
+source "$BENCH_LIB"
+
+start_with_tray
+new_note 1 || fail "no note after a double click"
+end_program
+template=$E2E_WORK/template.txt
+database_text > "$template"
+
+# make_database ALARMS: BENCH_NOTES copies of a new note, the first ALARMS
+# of them with an alarm between one and two days ahead (pop up).
+make_database() {
+  python3 - "$template" "$E2E_WORK/plain.txt" "$BENCH_NOTES" "$1" "$(date +%s)" <<'PY'
+import re, sys
+src, dst, count, alarms, now = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+text = open(src).read()
+start = text.index("<notes>\n") + len("<notes>\n")
+end = text.index("[]]]]]>>>>>\n</notes>")
+# The one note the session made is the pattern of all.
+first = text.index("<note ", start)
+note = text[first:text.index("</note>\n", first) + len("</note>\n")]
+def v(name, value, s):
+    return re.sub(r" %s=\|<\|<\|<\|<\|<[^>]*>" % name, " %s=|<|<|<|<|<%s>" % (name, value), s)
+notes = []
+for i in range(1, count + 1):
+    n = v("nid", i, note)
+    n = v("xPos", 20 + (i * 7) % 700, n)
+    n = v("yPos", 20 + (i * 5) % 500, n)
+    if i <= alarms:
+        n = v("isReminder", 1, n)
+        n = v("remindTime", now + 86400 + i * 97, n)
+        n = v("remindAction", 1, n)
+    notes.append(n)
+open(dst, "w").write(text[:start] + "".join(notes) + text[end:])
+PY
+  "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not write the database"
+}
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# measure LABEL ALARMS
+measure() {
+  make_database "$2"
+  start
+  wait_until 120 has_notes "$BENCH_NOTES" || fail "the notes did not all open"
+  sleep 10 # start-up work settles
+  local before after
+  before=$(cpu_ticks "$pid")
+  sleep "$BENCH_SECONDS"
+  after=$(cpu_ticks "$pid")
+  awk -v t=$((after - before)) -v hz="$ticks" -v s="$BENCH_SECONDS" -v label="$1" 'BEGIN {
+    cpu = t / hz
+    printf "%-34s %6.3f CPU s over %d s = %6.3f CPU s/min = %6.3f %% of one core\n", label, cpu, s, cpu * 60 / s, cpu * 100 / s
+  }'
+  end_program
+}
+
+measure "$BENCH_NOTES notes, $BENCH_ALARMS with alarms" "$BENCH_ALARMS"
+measure "$BENCH_NOTES notes, no alarms" 0
