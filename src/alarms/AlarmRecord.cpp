@@ -37,12 +37,7 @@ void AlarmRecord::Store(CNotesDatabase& db, int nid) const {
     db.SetNoteAttribute(nid, kIsReminder, isReminder);
     db.SetNoteAttribute(nid, kRemindRepeat, remindRepeat);
     db.SetNoteAttribute(nid, kRemindAction, remindAction);
-    SetTime(db, nid, kRemindTime, remindTime);
-    SetTime(db, nid, kRemindTime1, scheduler.first);
-    SetTime(db, nid, kRemindTime2, scheduler.till);
-    db.SetNoteAttribute(nid, kSchedule, schedule);
-    db.SetNoteAttribute(nid, kRepeatEach, scheduler.repeatEach ? 1 : 0);
-    db.SetNoteAttribute(nid, kRemindRepeatTimes, remindRepeatTimes);
+    StoreTimes(db, nid);
     db.SetNoteAttribute(nid, kRemindRepeatInterval, RepeatInterval());
     db.SetNoteAttribute(nid, kRemindRepeatInterval2, scheduler.StepSeconds());
     db.SetNoteAttribute(nid, kRemindFlashTimes, remindFlashTimes);
@@ -52,6 +47,11 @@ void AlarmRecord::Store(CNotesDatabase& db, int nid) const {
 }
 
 void AlarmRecord::StoreFired(CNotesDatabase& db, int nid) const {
+    StoreTimes(db, nid);
+    db.SetNoteAttribute(nid, attr::note::kIsReminder, isReminder);
+}
+
+void AlarmRecord::StoreTimes(CNotesDatabase& db, int nid) const {
     using namespace attr::note;
     SetTime(db, nid, kRemindTime, remindTime);
     SetTime(db, nid, kRemindTime1, scheduler.first);
@@ -59,7 +59,6 @@ void AlarmRecord::StoreFired(CNotesDatabase& db, int nid) const {
     db.SetNoteAttribute(nid, kSchedule, schedule);
     db.SetNoteAttribute(nid, kRepeatEach, scheduler.repeatEach ? 1 : 0);
     db.SetNoteAttribute(nid, kRemindRepeatTimes, remindRepeatTimes);
-    db.SetNoteAttribute(nid, kIsReminder, isReminder);
 }
 
 void AlarmRecord::SetRepeatInterval(int totalSeconds) {

@@ -43,6 +43,10 @@ public:
     bool Fire(AlarmTime::Value now);
     // Clears the alarm in memory; the record keeps the rest.
     void End();
+
+private:
+    // The times, the schedule and the count: what moves at every firing.
+    void StoreTimes(CNotesDatabase& db, int nid) const;
 };
 
 } // namespace zarpine

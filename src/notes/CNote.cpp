@@ -1,5 +1,6 @@
 #include "notes/CNote.h"
 
+#include "alarms/AlarmTime.h"
 #include "notes/BodyCommands.h"
 #include "notes/CBody.h"
 #include "notes/CDeleteNote.h"
@@ -490,8 +491,7 @@ void CNote::RefreshInfoTip() {
         CDeleteNote::PriorityName(stored).isEmpty() ? stored : CDeleteNote::PriorityName(stored);
     nextAlarmText = db.GetNoteAttributeInt(nid, attr::note::kIsReminder) == 0
                         ? QStringLiteral("NOT ACTIVATED")
-                        : FormatTime(db.GetNoteAttributeInt(nid, attr::note::kRemindTime),
-                                     QStringLiteral("dddd, MMMM dd, yyyy hh:mm:ss AP"));
+                        : AlarmTime::Format(db.GetNoteAttributeInt(nid, attr::note::kRemindTime));
     const QString tip =
         QStringLiteral("user: %1\ngroup: %2\ncreated: %3\npriority: %4\ntitle: %5\nnext alarm: %6")
             .arg(QString::fromStdString(db.GetUserAttribute(ownerUid, attr::user::kLogin)),

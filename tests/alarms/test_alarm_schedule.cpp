@@ -273,6 +273,16 @@ TEST(AlarmScheduleText, ParsesAndBuildsTheStoredLists) {
     }
 }
 
+AlarmRecord Reminder(AlarmTime::Value at, int count, int interval) {
+    AlarmRecord a;
+    a.isReminder = alarm::Reminder;
+    a.remindAction = alarm::kPopup;
+    a.remindTime = at;
+    a.remindRepeatTimes = count;
+    a.SetRepeatInterval(interval);
+    return a;
+}
+
 TEST_F(AlarmTimes, ReminderFiringsMoveAheadThenEnd) {
     struct Case {
         const char* what;
@@ -287,12 +297,7 @@ TEST_F(AlarmTimes, ReminderFiringsMoveAheadThenEnd) {
         {"a day at a time across a month end", 1, 86400, 2, "2026-06-02 08:00:00"},
     };
     for (const Case& c : cases) {
-        AlarmRecord a;
-        a.isReminder = alarm::Reminder;
-        a.remindAction = alarm::kPopup;
-        a.remindTime = L(2026, 6, 1, 8, 0);
-        a.remindRepeatTimes = c.count;
-        a.SetRepeatInterval(c.interval);
+        AlarmRecord a = Reminder(L(2026, 6, 1, 8, 0), c.count, c.interval);
         const AlarmTime::Value now = L(2027, 1, 1, 0, 0);
         int ran = 0;
         for (int i = 0; i < 20 && a.Due(now); ++i)
@@ -305,12 +310,7 @@ TEST_F(AlarmTimes, ReminderFiringsMoveAheadThenEnd) {
 }
 
 TEST_F(AlarmTimes, ConstantlyNeverRunsOut) {
-    AlarmRecord a;
-    a.isReminder = alarm::Reminder;
-    a.remindAction = alarm::kBeep;
-    a.remindTime = L(2026, 6, 1, 8, 0);
-    a.remindRepeatTimes = alarm::kConstantly;
-    a.SetRepeatInterval(60);
+    AlarmRecord a = Reminder(L(2026, 6, 1, 8, 0), alarm::kConstantly, 60);
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(a.Fire(a.remindTime));
     EXPECT_EQ(a.remindRepeatTimes, alarm::kConstantly);
@@ -319,12 +319,7 @@ TEST_F(AlarmTimes, ConstantlyNeverRunsOut) {
 }
 
 TEST_F(AlarmTimes, RepetitionEndsAt2038) {
-    AlarmRecord a;
-    a.isReminder = alarm::Reminder;
-    a.remindAction = alarm::kPopup;
-    a.remindTime = L(2038, 1, 18, 8, 0);
-    a.remindRepeatTimes = alarm::kConstantly;
-    a.SetRepeatInterval(86400 * 2);
+    AlarmRecord a = Reminder(L(2038, 1, 18, 8, 0), alarm::kConstantly, 86400 * 2);
     EXPECT_TRUE(a.Fire(a.remindTime)); // this time still counts
     EXPECT_EQ(Text(a.remindTime), "2038-01-18 08:00:00");
     EXPECT_FALSE(a.Fire(a.remindTime));
