@@ -20,6 +20,7 @@
 #include "platform/RecordingSound.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/Services.h"
+#include "platform/WallClockTimer.h"
 #include "storage/CNotesDatabase.h"
 #include "storage/DatabaseTemplates.h"
 #include "storage/RecordNames.h"
@@ -287,6 +288,26 @@ TEST(AlarmSchedulerTest, OneTimerForTheEarliestAndASecondBetweenPasses) {
     s.Remove(&c);
     EXPECT_FALSE(s.NextWake());
     s.SetClock(nullptr);
+}
+
+TEST(WallClockTimerTest, FiresAtTheMomentOnTheCalendarClock) {
+    WallClockTimer timer;
+    int fired = 0;
+    QObject::connect(&timer, &WallClockTimer::Fired, [&fired] { ++fired; });
+    timer.ArmAt(QDateTime::currentSecsSinceEpoch() - 3600); // already past: at once
+    EXPECT_TRUE(timer.Armed());
+    QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 1000);
+    EXPECT_FALSE(timer.Armed());
+
+    const qint64 next = QDateTime::currentSecsSinceEpoch() + 1;
+    timer.ArmAt(next);
+    QTRY_COMPARE_WITH_TIMEOUT(fired, 2, 3000);
+    EXPECT_GE(QDateTime::currentMSecsSinceEpoch(), next * 1000);
+
+    timer.ArmAt(QDateTime::currentSecsSinceEpoch() + 1);
+    timer.Disarm();
+    QTest::qWait(1500);
+    EXPECT_EQ(fired, 2);
 }
 
 // --- a note's alarm ---------------------------------------------------------------
