@@ -1,6 +1,7 @@
 // Zarpine: sticky notes that live in the tray.
 #include "platform/PictureIds.h"
 #include "platform/Services.h"
+#include "platform/SessionDisplay.h"
 #include "platform/UserMessages.h"
 #include "resources/Resources.h"
 #include "shell/CNotesApp.h"
@@ -9,7 +10,14 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // Before the application object, which picks its platform when made.
+    if (zarpine::SessionDisplay::Prepare(argc, argv) == zarpine::SessionDisplay::Choice::None) {
+        std::fprintf(stderr, "zarpine: %s\n", qPrintable(zarpine::SessionDisplay::NoDisplayText()));
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarpine"));
     QApplication::setOrganizationName(QStringLiteral("Kestrane"));

@@ -17,6 +17,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format-14 libclang-rt-14-dev
   xvfb xauth openbox trayer xdotool x11-utils dbus dbus-x11 imagemagick iproute2 xcompmgr strace
+  poppler-utils desktop-file-utils appstream man-db dpkg-dev
 )
 
 packages=("${run_packages[@]}")

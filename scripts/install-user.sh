@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Per-user installation of a built tree: the program into ~/.local/bin, the
-# installation's database path into the user's configuration folder, and a
-# menu entry.  Usage: scripts/install-user.sh BUILD_DIR
+# Per-user installation of a built tree: `cmake --install` into ~/.local (the
+# programs, menu entry, icon, manual pages, AppStream data), then what depends
+# on the user: the installation's database path in the user's configuration
+# folder and the menu entry's full path.  Usage: scripts/install-user.sh BUILD_DIR
 set -euo pipefail
 
 build=${1:?build folder}
@@ -26,14 +27,9 @@ if ! grep -qi '^Dat Path=' "$ini" 2>/dev/null; then
   printf '[Software\\Kestrane\\Zarpine]\nDat Path=%s\n' "$data/Kestrane/Zrp/sticker.dat" >> "$ini"
 fi
 
-mkdir -p "$data/applications"
-cat > "$data/applications/zarpine.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Zarpine
-Comment=Sticky notes in the tray
-Exec="$prefix/bin/zarpine"
-Icon=zarpine
-Categories=Utility;
-DESKTOP
+# The menu entry starts the program by its full path: ~/.local/bin need not be
+# in the session's PATH. An earlier installation's own entry goes.
+entry="$prefix/share/applications/com.kestrane.Zarpine.desktop"
+sed -i "s|^Exec=zarpine\$|Exec=\"$prefix/bin/zarpine\"|" "$entry"
+rm -f "$data/applications/zarpine.desktop"
 echo "Installed to $prefix/bin/zarpine"

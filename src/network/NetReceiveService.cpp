@@ -24,6 +24,10 @@ NoteRequestHandler::Setup MakeSetup(CNotesDatabase& db, QObject* trayWindow, Not
     return setup;
 }
 
+bool InPortRange(int port) {
+    return port >= 1 && port <= 65535;
+}
+
 } // namespace
 
 NetReceiveService::NetReceiveService(CNotesDatabase& database, IReceiveTray& tray, QObject* trayWindow)
@@ -38,11 +42,12 @@ NetReceiveService::~NetReceiveService() {
 }
 
 bool NetReceiveService::StartFromSettings(const std::string& address) {
+    listenAddress = address;
     if (db.GetPropertyInt(attr::prop::kReceiveNotesMode) >= NetReceiveHandler::kReceiveBlock)
         return false;
     const int port = db.GetPropertyInt(attr::prop::kPort);
     bool started = false;
-    if (port < 1 || port > 65535)
+    if (!InPortRange(port))
         UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
                                   QString::fromLatin1(ReceivingServer::kBindFailedText),
                                   picture::kExclamation);
@@ -57,6 +62,14 @@ bool NetReceiveService::StartFromSettings(const std::string& address) {
 
 void NetReceiveService::Stop() {
     server.Stop();
+}
+
+bool NetReceiveService::PortUsable(int port) const {
+    if (!InPortRange(port))
+        return false;
+    if (server.Running() && server.LocalPort() == port)
+        return true;
+    return ReceivingServer::CanListen(static_cast<std::uint16_t>(port), listenAddress);
 }
 
 } // namespace zarpine

@@ -34,6 +34,9 @@ public:
     // address: the local address to listen on (every one by default).
     bool StartFromSettings(const std::string& address = "0.0.0.0");
     void Stop();
+    // Whether a start on port could listen now: the port this server already
+    // listens on, or one free to bind on the address it listens on.
+    bool PortUsable(int port) const;
 
     LResult OnNoteReceived(WParam wParam, LParam lParam) { return handler.OnNoteReceived(wParam, lParam); }
     // Start-up, before StartFromSettings: the notes an earlier run took but had not saved.
@@ -44,6 +47,7 @@ public:
 
 private:
     CNotesDatabase& db;
+    std::string listenAddress = "0.0.0.0";
     NoticeGate notices;
     ReceiveQuota quota;
     NoteRequestHandler requests;

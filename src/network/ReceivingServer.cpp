@@ -454,4 +454,23 @@ unsigned ReceivingServer::WorkerCount() const {
     return impl->workerCount;
 }
 
+bool ReceivingServer::CanListen(std::uint16_t port, const std::string& address) {
+    asio::io_context io;
+    tcp::acceptor probe(io);
+    asio::error_code error;
+    const asio::ip::address bindAddress = asio::ip::make_address(address, error);
+    if (error)
+        return false;
+    // Bound as Start binds, so a port Start could use passes.
+    const tcp::endpoint endpoint(bindAddress, port);
+    probe.open(endpoint.protocol(), error);
+    if (!error)
+        probe.set_option(asio::socket_base::reuse_address(true), error);
+    if (!error)
+        probe.bind(endpoint, error);
+    if (!error)
+        probe.listen(1, error);
+    return !error;
+}
+
 } // namespace zarpine

@@ -58,6 +58,8 @@ public:
     std::size_t ConnectionCount() const;
     std::size_t BufferedBytes() const;
     unsigned WorkerCount() const;
+    // Whether Start could bind address and listen on port now; nothing is shown.
+    static bool CanListen(std::uint16_t port, const std::string& address);
 
     static constexpr const char* kBindFailedText =
         "Unable to use the port you defined. Try another port and restart the program.";

@@ -12,6 +12,7 @@
 #include "notes/NoteCommands.h"
 #include "notes/NoteFrame.h"
 #include "notes/NoteGeometry.h"
+#include "notes/NoteOutput.h"
 #include "notes/TrayMessages.h"
 #include "platform/PictureIds.h"
 #include "platform/Services.h"
@@ -194,6 +195,13 @@ void CNote::MapCommands() {
     Command(kMaxSize, [this] { MaxSize(); });
     Command(kDeleteNote, [this] { DeleteNoteCommand(); });
     Command(kDuplicateNote, [this] { DuplicateNote(); });
+    Command(kSaveNote, [this] { NoteOutput::SaveText(*this, db); });
+    Command(kSaveAsPicture, [this] { NoteOutput::SavePicture(*this); });
+    Command(kPrintNote, [this] { NoteOutput::Print(*this, db); });
+    Command(kImportFile, [this] {
+        if (isEdit)
+            NoteOutput::Import(*this);
+    });
     Command(kSendNote, [this] {
         if (!HasSendHook())
             return;

@@ -195,10 +195,6 @@ bool CNoteMenu::IsPending(unsigned id) {
     case kAddUrl:
     case kAssociateFiles:
     case kAssociateWindows:
-    case kSaveNote:
-    case kSaveAsPicture:
-    case kImportFile:
-    case kPrintNote:
     case kUnlock:
         return true;
     default:

@@ -1,5 +1,6 @@
 #include "shell/CTrayWnd.h"
 
+#include "network/CNetworkSettings.h"
 #include "network/CSend.h"
 #include "network/NetReceiveService.h"
 #include "notes/CBody.h"
@@ -367,6 +368,13 @@ void CTrayWnd::AdministrativeTools() {
             folder.UseDatabase(path);
             // The next start reads the version beside the database it finds.
             folder.WriteVersionFile();
+        };
+        events.networkSettings = [this](QWidget* parent) {
+            CNetworkSettings::PortCheck portUsable;
+            if (receive)
+                portUsable = [this](int port) { return receive->PortUsable(port); };
+            CNetworkSettings dialog(parent, db, std::move(portUsable));
+            DialogRunner::Current().Exec(dialog);
         };
         CAdministrative dialog(this, db, registry, std::move(events),
                                {folder.perUserNotesDbPath, folder.programVersion});

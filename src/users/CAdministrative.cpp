@@ -11,6 +11,7 @@
 #include "storage/RecordValues.h"
 #include "ui/ClampedSpinBox.h"
 #include "ui/DialogRunner.h"
+#include "ui/Numbered.h"
 #include "users/DatabasePlace.h"
 
 #include <QCheckBox>
@@ -34,11 +35,6 @@
 namespace zarpine {
 
 namespace {
-
-template <class Control> Control* Numbered(Control* control, int id) {
-    control->setObjectName(QString::number(id));
-    return control;
-}
 
 QComboBox* DropDown(QWidget* parent, int id, const std::initializer_list<std::pair<QString, int>>& entries) {
     auto* list = Numbered(new QComboBox(parent), id);
@@ -103,7 +99,8 @@ CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IReg
                  kIndependentDatabasesId);
     datPath = Numbered(new QLineEdit(this), kDatPathId);
     browse = Numbered(new QPushButton(QStringLiteral("Browse.."), this), kBrowseId);
-    auto* network = new QPushButton(QStringLiteral("Network and Send/Receive Notes Settings"), this);
+    auto* network = Numbered(new QPushButton(QStringLiteral("Network and Send/Receive Notes Settings"), this),
+                             kNetworkId);
 
     auto* startUp = new QGroupBox(QStringLiteral("Start up"), this);
     auto* startUpLayout = new QGridLayout(startUp);
@@ -166,8 +163,8 @@ CAdministrative::CAdministrative(QWidget* parent, CNotesDatabase& database, IReg
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
 
-    // The network settings have a dialog of their own, not offered here yet.
-    network->setEnabled(false);
+    network->setEnabled(static_cast<bool>(events.networkSettings));
+    connect(network, &QPushButton::clicked, this, [this] { events.networkSettings(this); });
     connect(browse, &QPushButton::clicked, this, &CAdministrative::Browse);
     for (QCheckBox* box : {useRecycleBin, backup, independentDatabases})
         connect(box, &QCheckBox::toggled, this, &CAdministrative::UpdateEnabling);

@@ -30,6 +30,8 @@ public:
         std::function<void()> autoSaveChanged;
         // The running program now uses this notes database file and its folder.
         std::function<void(const QString& notesDbPath)> databaseMoved;
+        // Opens the network settings over the dialog; without it the button is disabled.
+        std::function<void(QWidget* parent)> networkSettings;
     };
     // Where each user's own database lies, and the version named in kept copies.
     struct Places {
@@ -53,6 +55,7 @@ public:
     static constexpr int kIndependentDatabasesId = 501;
     static constexpr int kDatPathId = 496;
     static constexpr int kBrowseId = 497;
+    static constexpr int kNetworkId = 910;
     // Ranges of the up-down controls.
     static constexpr int kCapacityMax = 9999;
     static constexpr int kAutoSaveMin = 5;

@@ -1,4 +1,5 @@
 // The note window: title bar, menus, delete, geometry, transparency and priority.
+#include "OneNoteDatabase.h"
 #include "notes/BodyCommands.h"
 #include "notes/BodyDialogs.h"
 #include "notes/CBody.h"
@@ -217,16 +218,8 @@ protected:
     void SetUp() override {
         previousDesktop = Services::SetDesktop(&desktop);
         previousShell = Services::SetShellOpen(&shell);
-        db = std::make_unique<CNotesDatabase>(temp.Path(), temp.File(QStringLiteral("sticker.dat")));
-        db->Initialize();
-        ASSERT_TRUE(db->LoadNotesText(DatabaseTemplates::DefaultNotesDatabase("X")));
-        nid = db->AddNote(2, 1);
+        db = test::OneNoteDatabase(temp, nid);
         ASSERT_GT(nid, 0);
-        db->SetNoteAttribute(nid, attr::note::kTitle, "Shopping");
-        db->SetNoteAttribute(nid, attr::note::kXPos, 100);
-        db->SetNoteAttribute(nid, attr::note::kYPos, 80);
-        db->SetNoteAttribute(nid, attr::note::kWidth, 240);
-        db->SetNoteAttribute(nid, attr::note::kHeight, 180);
     }
     void TearDown() override {
         note.reset();

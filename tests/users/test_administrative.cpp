@@ -177,6 +177,20 @@ TEST_F(AdministrativeTest, OkAndCancelCloseWithoutAQuestion) {
     EXPECT_TRUE(boxes.Shown().isEmpty());
 }
 
+TEST_F(AdministrativeTest, TheNetworkButtonOpensTheNetworkSettingsOverTheDialog) {
+    const CAdministrative without(nullptr, db, registry, {});
+    EXPECT_FALSE(Find<QPushButton>(without, CAdministrative::kNetworkId)->isEnabled());
+
+    std::vector<QWidget*> opened;
+    CAdministrative::Events events;
+    events.networkSettings = [&](QWidget* parent) { opened.push_back(parent); };
+    CAdministrative dialog(nullptr, db, registry, std::move(events));
+    auto* network = Find<QPushButton>(dialog, CAdministrative::kNetworkId);
+    ASSERT_TRUE(network->isEnabled());
+    network->click();
+    EXPECT_EQ(opened, std::vector<QWidget*>{&dialog});
+}
+
 TEST_F(AdministrativeTest, EachBoxEnablesItsFields) {
     auto dialog = Open();
     using C = CAdministrative;
