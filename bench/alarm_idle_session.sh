@@ -15,12 +15,14 @@ make_database() {
   python3 - "$template" "$E2E_WORK/plain.txt" "$BENCH_NOTES" "$1" "$(date +%s)" <<'PY'
 import re, sys
 src, dst, count, alarms, now = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
-text = open(src).read()
-start = text.index("<notes>\n") + len("<notes>\n")
-end = text.index("[]]]]]>>>>>\n</notes>")
+# Lines end as the file's own do (CR LF), so the text is taken as it is.
+text = open(src, newline="").read()
+first = text.index("<note ", text.index("<notes>"))
+close = text.index("</note>", first) + len("</note>")
+close += len(text[close:]) - len(text[close:].lstrip("\r\n"))
 # The one note the session made is the pattern of all.
-first = text.index("<note ", start)
-note = text[first:text.index("</note>\n", first) + len("</note>\n")]
+note = text[first:close]
+start, end = first, close
 def v(name, value, s):
     return re.sub(r" %s=\|<\|<\|<\|<\|<[^>]*>" % name, " %s=|<|<|<|<|<%s>" % (name, value), s)
 notes = []
@@ -33,7 +35,7 @@ for i in range(1, count + 1):
         n = v("remindTime", now + 86400 + i * 97, n)
         n = v("remindAction", 1, n)
     notes.append(n)
-open(dst, "w").write(text[:start] + "".join(notes) + text[end:])
+open(dst, "w", newline="").write(text[:start] + "".join(notes) + text[end:])
 PY
   "$ZARPINE_CLI" encrypt "$E2E_WORK/plain.txt" "$DATA/sticker.dat" || fail "could not write the database"
 }
@@ -41,12 +43,27 @@ PY
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# Waits until start-up is over: less than a tenth of a core over two seconds.
+settle() {
+  local a b
+  for _ in $(seq 200); do
+    a=$(cpu_ticks "$pid")
+    sleep 2
+    b=$(cpu_ticks "$pid")
+    [ $((b - a)) -le $((ticks / 5)) ] && return 0
+  done
+  return 1
+}
+
 # measure LABEL ALARMS
 measure() {
   make_database "$2"
+  local begun=$SECONDS
   start
-  wait_until 120 has_notes "$BENCH_NOTES" || fail "the notes did not all open"
-  sleep 10 # start-up work settles
+  settle || fail "the program did not settle after its start"
+  echo "$1: started and settled in $((SECONDS - begun)) s"
+  screenshot "alarm_idle_$2"
+  sleep 5
   local before after
   before=$(cpu_ticks "$pid")
   sleep "$BENCH_SECONDS"
