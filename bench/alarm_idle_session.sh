@@ -12,9 +12,10 @@ database_text > "$template"
 # make_database ALARMS: BENCH_NOTES copies of a new note, the first ALARMS
 # of them with an alarm between one and two days ahead (pop up).
 make_database() {
-  python3 - "$template" "$E2E_WORK/plain.txt" "$BENCH_NOTES" "$1" "$(date +%s)" <<'PY'
+  python3 - "$template" "$E2E_WORK/plain.txt" "$BENCH_NOTES" "$1" "$(date +%s)" "$BENCH_HIDDEN" <<'PY'
 import re, sys
 src, dst, count, alarms, now = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+hidden = sys.argv[6] == "1"
 # Lines end as the file's own do (CR LF), so the text is taken as it is.
 text = open(src, newline="").read()
 first = text.index("<note ", text.index("<notes>"))
@@ -30,6 +31,7 @@ for i in range(1, count + 1):
     n = v("nid", i, note)
     n = v("xPos", 20 + (i * 7) % 700, n)
     n = v("yPos", 20 + (i * 5) % 500, n)
+    n = v("isHidden", 1 if hidden else 0, n)
     if i <= alarms:
         n = v("isReminder", 1, n)
         n = v("remindTime", now + 86400 + i * 97, n)
@@ -61,7 +63,7 @@ measure() {
   local begun=$SECONDS
   start
   settle || fail "the program did not settle after its start"
-  echo "$1: started and settled in $((SECONDS - begun)) s"
+  echo "$1: started and settled in $((SECONDS - begun)) s, $(awk '/^VmRSS/ {print $2, $3}' "/proc/$pid/status") resident"
   screenshot "alarm_idle_$2"
   sleep 5
   local before after
@@ -75,5 +77,7 @@ measure() {
   end_program
 }
 
-measure "$BENCH_NOTES notes, $BENCH_ALARMS with alarms" "$BENCH_ALARMS"
-measure "$BENCH_NOTES notes, no alarms" 0
+shown=visible
+[ "$BENCH_HIDDEN" = 1 ] && shown=hidden
+measure "$BENCH_NOTES $shown notes, $BENCH_ALARMS with alarms" "$BENCH_ALARMS"
+measure "$BENCH_NOTES $shown notes, no alarms" 0

@@ -329,7 +329,17 @@ void CNote::InitFromRecord() {
     alarm = new NoteAlarm(*this, db, nid, tray);
     alarm->Load();
     RefreshInfoTip();
-    hoverTimer = startTimer(kHoverInterval);
+    FollowHover();
+}
+
+void CNote::FollowHover() {
+    // Only a translucent note watches the mouse: many idle notes cost no wake-ups.
+    if (isTrans && hoverTimer == 0) {
+        hoverTimer = startTimer(kHoverInterval);
+    } else if (!isTrans && hoverTimer != 0) {
+        killTimer(hoverTimer);
+        hoverTimer = 0;
+    }
 }
 
 void CNote::SetLockLevel(int securityLevel) {
@@ -658,6 +668,7 @@ void CNote::TransparencyDialog() {
         db.SetNoteAttribute(nid, attr::note::kAlpha, NoteGeometry::AlphaFromLevel(dialog.Level()));
         db.SetNoteAttribute(nid, attr::note::kIsTrans, isTrans ? 1 : 0);
         hoverOpaque = false;
+        FollowHover();
         RepaintNote();
     }
     ApplyTransparency();

@@ -157,6 +157,8 @@ private:
     void ApplyBorderStyle();
     void OnDeactivated();
     void SetOpaque(bool opaque);
+    // Timer 1 runs while the note is translucent.
+    void FollowHover();
     QRect DesktopArea() const;
     void StoreRect(const QRect& r, bool withHeight);
     int PropertyMinWidth();
