@@ -2,6 +2,7 @@
 
 #include "platform/PictureIds.h"
 #include "resources/Resources.h"
+#include "storage/RecordValues.h"
 #include "ui/YesNoButtons.h"
 
 #include <QGroupBox>
@@ -60,13 +61,8 @@ QString CDeleteNote::Text() const {
 }
 
 QString CDeleteNote::PriorityName(const QString& stored) {
-    if (stored == QLatin1String("0"))
-        return QStringLiteral("Low");
-    if (stored == QLatin1String("1"))
-        return QStringLiteral("Normal");
-    if (stored == QLatin1String("2"))
-        return QStringLiteral("High");
-    return {};
+    const char* name = priority::Name(std::string_view(stored.toStdString()));
+    return name ? QString::fromLatin1(name) : QString();
 }
 
 } // namespace zarpine

@@ -62,4 +62,8 @@ inline constexpr unsigned kFirstAttachment = 62000;
 inline constexpr unsigned kFirstLink = 63000;
 inline constexpr unsigned kLastLink = 63999;
 
+// From the tray window: the automatic lock was switched off, so a pending
+// automatic lock (the note's timer 2) is dropped.
+inline constexpr unsigned kStopAutoLock = 10108;
+
 } // namespace zarpine::notecmd

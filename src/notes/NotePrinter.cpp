@@ -3,6 +3,7 @@
 #include "platform/PictureIds.h"
 #include "platform/UserMessages.h"
 #include "richtext/LogFont.h"
+#include "storage/RecordValues.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -19,13 +20,8 @@
 namespace zarpine {
 
 QString NotePrinter::PriorityName(const std::string& stored) {
-    if (stored == "0")
-        return QStringLiteral("Low");
-    if (stored == "1")
-        return QStringLiteral("Normal");
-    if (stored == "2")
-        return QStringLiteral("High");
-    return QString::fromStdString(stored);
+    const char* name = priority::Name(std::string_view(stored));
+    return name ? QString::fromLatin1(name) : QString::fromStdString(stored);
 }
 
 QString NotePrinter::Header(const QString& login, const QString& created, const QString& priority,

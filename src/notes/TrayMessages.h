@@ -57,4 +57,13 @@ inline constexpr unsigned kRefreshTrayIcon = 10109;
 inline constexpr unsigned kReadAloudStarted = 10111;
 inline constexpr unsigned kReadAloudEnded = 10112;
 
+// Global hot keys of the tray window.
+inline constexpr int kHotKeyNewNote = 70;
+inline constexpr int kHotKeyNewNoteGr = 71;
+inline constexpr int kHotKeyShowAll = 72;
+inline constexpr int kHotKeyHideAll = 73;
+inline constexpr int kHotKeyHelp = 74;
+inline constexpr int kHotKeyExit = 75;
+inline constexpr int kHotKeyShowAttach = 76;
+
 } // namespace zarpine::tray

@@ -4,12 +4,18 @@
 #include "platform/IniRegistry.h"
 #include "platform/LogindPowerControl.h"
 #include "platform/NullDesktop.h"
+#include "platform/NullHotKeys.h"
+#include "platform/PortalHotKeys.h"
 #include "platform/WaveSound.h"
 #include "platform/X11Desktop.h"
+#include "platform/X11HotKeys.h"
 
-#include <mutex>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include <atomic>
+#include <mutex>
 
 namespace zarpine {
 
@@ -17,6 +23,7 @@ namespace {
 std::atomic<IRegistry*> registryOverride{nullptr};
 std::atomic<IShellOpen*> shellOpenOverride{nullptr};
 std::atomic<IDesktop*> desktopOverride{nullptr};
+std::atomic<IHotKeys*> hotKeysOverride{nullptr};
 std::atomic<IPowerControl*> powerOverride{nullptr};
 std::mutex soundMutex;
 Services::SoundFactory soundFactory;
@@ -48,6 +55,33 @@ IDesktop& Services::Desktop() {
 
 IDesktop* Services::SetDesktop(IDesktop* desktop) {
     return desktopOverride.exchange(desktop);
+}
+
+IHotKeys& Services::HotKeys() {
+    if (IHotKeys* h = hotKeysOverride.load())
+        return *h;
+    // Made once the GUI exists and owned by the application, so the grabs go
+    // while the connection to the display is still there.
+    static QPointer<IHotKeys> chosen;
+    if (!chosen) {
+        // A Wayland session runs the program through XWayland, whose key
+        // grabs see only keys meant for X windows: there the portal decides.
+        const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                             QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland)
+            chosen = PortalHotKeys::PortalPresent() ? static_cast<IHotKeys*>(new PortalHotKeys)
+                                                    : new NullHotKeys(false);
+        else if (X11Desktop::Available())
+            chosen = new X11HotKeys;
+        else
+            chosen = new NullHotKeys(false);
+        chosen->setParent(QCoreApplication::instance());
+    }
+    return *chosen;
+}
+
+IHotKeys* Services::SetHotKeys(IHotKeys* hotKeys) {
+    return hotKeysOverride.exchange(hotKeys);
 }
 
 IRegistry* Services::SetRegistry(IRegistry* registry) {

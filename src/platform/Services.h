@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/IDesktop.h"
+#include "platform/IHotKeys.h"
 #include "platform/IPowerControl.h"
 #include "platform/IRegistry.h"
 #include "platform/IShellOpen.h"
@@ -25,6 +26,10 @@ public:
     static IRegistry* SetRegistry(IRegistry* registry);
     static IShellOpen* SetShellOpen(IShellOpen* shellOpen);
     static IDesktop* SetDesktop(IDesktop* desktop);
+    // Global hot keys: key grabs on X11, none elsewhere (made with the
+    // application, which owns them).
+    static IHotKeys& HotKeys();
+    static IHotKeys* SetHotKeys(IHotKeys* hotKeys);
 
     // Switching the computer off: logind on the system bus.
     static IPowerControl& Power();

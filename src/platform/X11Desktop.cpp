@@ -5,11 +5,9 @@
 #include <QWindow>
 
 #ifdef ZARPINE_WITH_X11
-#include <xcb/xcb.h>
+#include "platform/XcbConnection.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #endif
 
 namespace zarpine {
@@ -17,16 +15,9 @@ namespace zarpine {
 #ifdef ZARPINE_WITH_X11
 namespace {
 
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t Root(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+using xcb::Connection;
+using xcb::Reply;
+using xcb::Root;
 
 constexpr int kMaxTitle = 255;
 constexpr uint32_t kMaxClients = 4096;

@@ -4,6 +4,7 @@
 #include "network/CSend.h"
 #include "network/NetReceiveService.h"
 #include "notes/CBody.h"
+#include "notes/CDefaults.h"
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/NoteCommands.h"
@@ -20,6 +21,7 @@
 #include "shell/CTrayMenu.h"
 #include "shell/DatabaseRecovery.h"
 #include "shell/HelpFile.h"
+#include "shell/HotKeys.h"
 #include "shell/NoteRegistry.h"
 #include "shell/RaisedNotesWatch.h"
 #include "shell/TrayIcon.h"
@@ -129,6 +131,11 @@ CTrayWnd::CTrayWnd(IRegistry& reg, CNotesDatabase& database)
         ApplySecurityLevel();
         return LResult{0};
     });
+    Map(kStopAutoLockTimers, [this](WParam, LParam) {
+        for (const auto& thread : notes->noteThreads())
+            SendMessage(thread->Note(), notecmd::kStopAutoLock);
+        return LResult{0};
+    });
     CNote::SetSendHook([this](CNote& note) {
         CSend dialog(&note, db, note.Nid(), note.Body()->toPlainText());
         ModalLoop::Exec(dialog);
@@ -172,7 +179,8 @@ int CTrayWnd::StartUp() {
     trayIcon.Show(this);
 
     notes->StartAtStartUp(db.ListNotes());
-    // Global hot keys register here.
+    hotKeys = std::make_unique<HotKeys>(db, Services::HotKeys(), [this](int id) { OnHotKey(id); });
+    hotKeys->RegisterAllHotKeys();
     if (receiving) {
         // The installation may narrow the listening address (every local one by default).
         const QString address = registry.ReadString(RegistryScope::Machine, kZarpineKey, kListenAddressValue)
@@ -229,6 +237,8 @@ void CTrayWnd::ExitProgram() {
         return;
     exiting = true;
     trayIcon.Hide();
+    if (hotKeys)
+        hotKeys->UnregisterAllHotKeys();
     // The menu may be the caller (its "Exit"): closed now, destroyed with the tray window.
     if (menu)
         menu->close();
@@ -335,6 +345,9 @@ void CTrayWnd::OnCommand(int id) {
     case tray::kAdministrativeTools:
         AdministrativeTools();
         break;
+    case tray::kDefaultSettings:
+        DefaultSettings();
+        break;
     case tray::kRecycleBin:
         RecycleBin();
         break;
@@ -383,6 +396,62 @@ void CTrayWnd::AdministrativeTools() {
         if (!exiting)
             db.SaveNotesDatabase();
     }
+}
+
+void CTrayWnd::OnHotKey(int id) {
+    // Consumed while a tray dialog is open, as before the program is ready.
+    if (!ready || exiting || modalBusy)
+        return;
+    switch (id) {
+    case tray::kHotKeyNewNote:
+        CreateNewNote(1);
+        break;
+    case tray::kHotKeyNewNoteGr:
+        CreateNewNote(2);
+        break;
+    case tray::kHotKeyShowAll:
+        allNotes->ShowAllNotes();
+        break;
+    case tray::kHotKeyHideAll:
+        allNotes->HideAllNotes();
+        break;
+    case tray::kHotKeyHelp:
+        OnCommand(tray::kHelp);
+        break;
+    case tray::kHotKeyExit:
+        OnCommand(tray::kExit);
+        break;
+    case tray::kHotKeyShowAttach:
+        // The note in front: the active window is one of the program's notes.
+        for (const auto& thread : notes->noteThreads()) {
+            CNote* note = thread->Note();
+            if (note && note == QApplication::activeWindow()) {
+                PostMessage(note, notecmd::kShowAttachPanel);
+                break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CTrayWnd::DefaultSettings() {
+    {
+        const auto busy = BusyWhileModal();
+        CDefaults::Events events;
+        events.changeHotKey = [this](int id, int keyCode, int modifiers) {
+            return hotKeys->ChangeHotKey(id, keyCode, modifiers);
+        };
+        events.autoLockSwitchedOff = [this] { SendMessage(this, tray::kStopAutoLockTimers); };
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        CDefaults dialog(this, db, std::move(events), screen ? screen->size() : DesktopArea().size());
+        if (DialogRunner::Current().Exec(dialog) != QDialog::Accepted)
+            return;
+    }
+    // An exit meanwhile has saved everything already.
+    if (!exiting)
+        db.SaveNotesDatabase();
 }
 
 void CTrayWnd::CreateNewNote(int kind) {

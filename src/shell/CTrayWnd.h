@@ -21,6 +21,7 @@ class CNote;
 class CNotesDatabase;
 class CThread;
 class CTrayMenu;
+class HotKeys;
 class IRegistry;
 class NetReceiveService;
 class SearchNotes;
@@ -82,6 +83,7 @@ public:
     // Tests run the tray without the server on the program's port.
     void SetReceiving(bool on) { receiving = on; }
     NetReceiveService* Receiver() const { return receive.get(); }
+    HotKeys* GlobalHotKeys() const { return hotKeys.get(); }
 
     // What importing a received note needs.
     void StartReceivedNote(int nid, int waitMs) override;
@@ -116,6 +118,10 @@ private:
     void DeleteNotes();
     // Command 632: the search dialog.
     void Search();
+    // A global hot key was pressed.
+    void OnHotKey(int id);
+    // Command 301: the default settings, then the database is saved.
+    void DefaultSettings();
     // The second half of the exit, once no dialog or menu runs any more.
     void FinishExit();
     void RefreshWindowTitles();
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<NetReceiveService> receive;
     // Kept for the program's life: it remembers the text of every note's body.
     std::unique_ptr<SearchNotes> search;
+    std::unique_ptr<HotKeys> hotKeys;
     bool receiving = true;
     QStringList windowTitles;
     bool ready = false;

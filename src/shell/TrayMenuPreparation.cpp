@@ -3,23 +3,41 @@
 #include "notes/CNote.h"
 #include "notes/CThread.h"
 #include "notes/TrayMessages.h"
+#include "platform/HotKeyValue.h"
 #include "platform/PictureIds.h"
 #include "resources/Resources.h"
 #include "shell/CTrayMenu.h"
 #include "shell/NoteRegistry.h"
 #include "storage/CNotesDatabase.h"
+#include "storage/RecordNames.h"
+
+#include <utility>
 
 namespace zarpine {
 
 void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry, CNotesDatabase& db) {
-    menu.SetItemText(tray::kHelp, QStringLiteral("Help   -   "));
-    menu.SetItemText(tray::kExit, QStringLiteral("Exit   -   "));
+    const auto keys = [&db](std::string_view property) {
+        return HotKeyValue::HotKeyText(db.GetPropertyInt(property));
+    };
+    menu.SetItemText(tray::kHelp, QStringLiteral("Help   -   ") + keys(attr::prop::kHkHelp));
+    menu.SetItemText(tray::kExit, QStringLiteral("Exit   -   ") + keys(attr::prop::kHkExit));
+    const std::pair<int, QString> plain[] = {
+        {tray::kShowAllNotes, QStringLiteral("Show All Notes\t") + keys(attr::prop::kHkShowAll)},
+        {tray::kHideAllNotes, QStringLiteral("Hide All Notes\t") + keys(attr::prop::kHkHideAll)},
+        {tray::kNewNote, QStringLiteral("New Note\t") + keys(attr::prop::kHkNewNote)},
+        {tray::kNewNoteInGroup,
+         QStringLiteral("New Note in Selected Group\t") + keys(attr::prop::kHkNewNoteGr)},
+    };
+    for (const auto& [id, text] : plain)
+        menu.SetItemText(id, text);
     QMenu* gotoPopup = menu.GotoPopup();
     QMenu* showHide = menu.ShowHidePopup();
     gotoPopup->clear();
     showHide->clear();
-    menu.AddCommand(showHide, tray::kShowAllEntry, QStringLiteral("Show all\t"));
-    menu.AddCommand(showHide, tray::kHideAllEntry, QStringLiteral("Hide all\t"));
+    menu.AddCommand(showHide, tray::kShowAllEntry,
+                    QStringLiteral("Show all\t") + keys(attr::prop::kHkShowAll));
+    menu.AddCommand(showHide, tray::kHideAllEntry,
+                    QStringLiteral("Hide all\t") + keys(attr::prop::kHkHideAll));
     const auto& threads = registry.noteThreads();
     if (!threads.empty())
         showHide->addSeparator();
@@ -36,8 +54,7 @@ void TrayMenuPreparation::Prepare(CTrayMenu& menu, const NoteRegistry& registry,
             action->setIcon(Resources::Icon(note->isVisible() ? shown : hidden));
     }
     // Entries whose features have not arrived yet stay visible but disabled.
-    for (int id :
-         {tray::kDefaultSettings, tray::kImport, tray::kExport, tray::kAddressBook, tray::kCheckVersion}) {
+    for (int id : {tray::kImport, tray::kExport, tray::kAddressBook, tray::kCheckVersion}) {
         if (QAction* action = menu.Action(id))
             action->setEnabled(false);
     }

@@ -140,10 +140,8 @@ void CNotesDatabase::GetSecurityText(std::string& text) {
 }
 
 void CNotesDatabase::GetPriorityText(std::string& text) {
-    static const char* const names[] = {"Low", "Normal", "High"};
-    const int v = GetPropertyInt(attr::prop::kPriority);
-    if (v >= 0 && v <= 2)
-        text = names[v];
+    if (const char* name = priority::Name(GetPropertyInt(attr::prop::kPriority)))
+        text = name;
 }
 
 void CNotesDatabase::GetShowNotesModeText(std::string& text) {

@@ -10,6 +10,15 @@ namespace zarpine {
 // A note's window order (note attribute and property `priority`).
 namespace priority {
 enum Value : int { Low = 0, Normal = 1, High = 2 };
+// "Low", "Normal" or "High"; nullptr for any other value.
+constexpr const char* Name(int value) {
+    constexpr const char* names[] = {"Low", "Normal", "High"};
+    return value >= Low && value <= High ? names[value] : nullptr;
+}
+// The same for the stored text "0", "1" or "2" exactly.
+constexpr const char* Name(std::string_view stored) {
+    return stored.size() == 1 && stored[0] >= '0' && stored[0] <= '2' ? Name(stored[0] - '0') : nullptr;
+}
 } // namespace priority
 
 // A note's border (`border`).

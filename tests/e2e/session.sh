@@ -6,6 +6,14 @@
 #   session.sh PROGRAM_DIR SCRIPT
 set -euo pipefail
 
+# A network of its own where the system allows it (root): the program listens
+# on port 905, and the sessions of several build trees at once must not meet
+# there or find the port taken.
+if [ -z "${E2E_OWN_NETWORK:-}" ] && [ "$(id -u)" = 0 ] && unshare --net true 2>/dev/null; then
+  export E2E_OWN_NETWORK=1
+  exec unshare --net -- bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
+fi
+
 export ZARPINE_BIN_DIR=$1
 script=$2
 export E2E_ARTIFACTS=${E2E_ARTIFACTS:-$PWD/e2e-artifacts}

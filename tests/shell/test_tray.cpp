@@ -55,9 +55,10 @@ TEST_F(TrayTest, MenuWithoutNotes) {
     // An empty popup is not offered: once shown empty it would never open again.
     EXPECT_FALSE(tray->Menu()->GotoPopup()->menuAction()->isEnabled());
     EXPECT_EQ(Texts(tray->Menu()->ShowHidePopup()),
-              (QStringList{QStringLiteral("Show all\t"), QStringLiteral("Hide all\t")}));
-    EXPECT_EQ(tray->Menu()->ItemOf(310)->text, QStringLiteral("Exit   -   "));
-    EXPECT_EQ(tray->Menu()->ItemOf(308)->text, QStringLiteral("Help   -   "));
+              (QStringList{QStringLiteral("Show all\tAlt + Ctrl + S"),
+                           QStringLiteral("Hide all\tAlt + Ctrl + H")}));
+    EXPECT_EQ(tray->Menu()->ItemOf(310)->text, QStringLiteral("Exit   -   Alt + Ctrl + E"));
+    EXPECT_EQ(tray->Menu()->ItemOf(308)->text, QStringLiteral("Help   -   Alt + Ctrl + F1"));
     EXPECT_TRUE(tray->Menu()->Items().front().header);
     EXPECT_EQ(tray->TrayTip(), QStringLiteral("Kestrane Zarpine\r\nTotal: 0\r\nShown: 0\r\nHidden: 0"));
 }
