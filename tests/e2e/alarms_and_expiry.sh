@@ -23,7 +23,9 @@ no_notes || fail "the hidden note showed before its alarm"
 wait_until 25 has_notes 1 || fail "the alarm did not show the note"
 [ "$(now)" -ge $((due - 1)) ] || fail "the alarm came early"
 note=$(note_windows | head -n1)
-xprop -id "$note" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the note did not come to the front"
+above() { xprop -id "$note" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+# The note is brought to the front by a queued command, a moment after it shows.
+wait_until 5 above || fail "the note did not come to the front"
 screenshot alarm_popped_up
 wait_until 5 no_notes || fail "the note did not flash"
 wait_until 5 has_notes 1 || fail "the note did not come back from flashing"
