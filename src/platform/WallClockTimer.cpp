@@ -44,10 +44,10 @@ void WallClockTimer::ArmAt(qint64 seconds) {
         ArmFallback(seconds);
         return;
     }
-    itimerspec spec{};
+    itimerspec when{};
     // 0 would disarm: the earliest moment there is stands for "now".
-    spec.it_value.tv_sec = static_cast<time_t>(std::max<qint64>(seconds, 1));
-    if (::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0)
+    when.it_value.tv_sec = static_cast<time_t>(std::max<qint64>(seconds, 1));
+    if (::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
         ArmFallback(seconds);
 }
 
