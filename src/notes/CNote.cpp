@@ -1,5 +1,6 @@
 #include "notes/CNote.h"
 
+#include "alarms/AlarmTime.h"
 #include "notes/BodyCommands.h"
 #include "notes/CBody.h"
 #include "notes/CDeleteNote.h"
@@ -7,6 +8,7 @@
 #include "notes/CSetSize.h"
 #include "notes/CTitle.h"
 #include "notes/CTransparency.h"
+#include "notes/NoteAlarm.h"
 #include "notes/NoteColor.h"
 #include "notes/NoteCommands.h"
 #include "notes/NoteFrame.h"
@@ -106,6 +108,9 @@ bool CNote::HasSendHook() {
 
 CNote::~CNote() {
     closing = true;
+    // The alarm's sound and its place in the scheduler go before the window does.
+    delete alarm;
+    alarm = nullptr;
     // The body reports to its owner while it goes; it must go while this
     // object is still whole.
     delete body;
@@ -236,6 +241,26 @@ void CNote::MapCommands() {
         SendHookSlot()(*this);
         EndModal();
     });
+    Command(kAlarmSet, [this] {
+        if (alarm)
+            alarm->AlarmSet();
+    });
+    Command(kExpiration, [this] {
+        if (alarm)
+            alarm->Expiration();
+    });
+    Command(
+        kRemoveAlarm,
+        [this] {
+            if (alarm)
+                alarm->RemoveAlarm();
+        },
+        false);
+    Map(kStopAlarmSound, [this](WParam, LParam) {
+        if (alarm)
+            alarm->StopSound();
+        return LResult{0};
+    });
     for (int id :
          {bodycmd::kEdit, bodycmd::kFont, bodycmd::kFontColor, bodycmd::kBackgroundColor, bodycmd::kParagraph,
           bodycmd::kBackgroundImage, bodycmd::kBackgroundReset, bodycmd::kUndo, bodycmd::kRedo, bodycmd::kCut,
@@ -333,9 +358,20 @@ void CNote::InitFromRecord() {
     titleBar->speakButton->show();
     titleBar->speakButton->setEnabled(false);
     titleBar->expiryButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kExpireTime) != 0);
-    titleBar->alarmButton->setVisible(db.GetNoteAttributeInt(nid, attr::note::kIsReminder) != 0);
+    alarm = new NoteAlarm(*this, db, nid, tray);
+    alarm->Load();
     RefreshInfoTip();
-    hoverTimer = startTimer(kHoverInterval);
+    FollowHover();
+}
+
+void CNote::FollowHover() {
+    // Only a translucent note watches the mouse: many idle notes cost no wake-ups.
+    if (isTrans && hoverTimer == 0) {
+        hoverTimer = startTimer(kHoverInterval);
+    } else if (!isTrans && hoverTimer != 0) {
+        killTimer(hoverTimer);
+        hoverTimer = 0;
+    }
 }
 
 void CNote::SetLockLevel(int securityLevel) {
@@ -511,8 +547,7 @@ void CNote::RefreshInfoTip() {
         CDeleteNote::PriorityName(stored).isEmpty() ? stored : CDeleteNote::PriorityName(stored);
     nextAlarmText = db.GetNoteAttributeInt(nid, attr::note::kIsReminder) == 0
                         ? QStringLiteral("NOT ACTIVATED")
-                        : FormatTime(db.GetNoteAttributeInt(nid, attr::note::kRemindTime),
-                                     QStringLiteral("dddd, MMMM dd, yyyy hh:mm:ss AP"));
+                        : AlarmTime::Format(db.GetNoteAttributeInt(nid, attr::note::kRemindTime));
     const QString tip =
         QStringLiteral("user: %1\ngroup: %2\ncreated: %3\npriority: %4\ntitle: %5\nnext alarm: %6")
             .arg(QString::fromStdString(db.GetUserAttribute(ownerUid, attr::user::kLogin)),
@@ -669,6 +704,12 @@ void CNote::ShowBodyForEditing() {
 
 void CNote::BodyLeftButtonDown() {
     SendMessage(this, notecmd::kStopAlarmSound);
+    StopAlarmFlash();
+}
+
+void CNote::StopAlarmFlash() {
+    if (alarm)
+        alarm->StopFlash();
 }
 
 // --- menu commands -------------------------------------------------------------
@@ -764,6 +805,7 @@ void CNote::TransparencyDialog() {
         db.SetNoteAttribute(nid, attr::note::kAlpha, NoteGeometry::AlphaFromLevel(dialog.Level()));
         db.SetNoteAttribute(nid, attr::note::kIsTrans, isTrans ? 1 : 0);
         hoverOpaque = false;
+        FollowHover();
         RepaintNote();
     }
     ApplyTransparency();
@@ -1056,6 +1098,7 @@ void CNote::timerEvent(QTimerEvent* event) {
 void CNote::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && windowHandle()) {
         SendMessage(this, notecmd::kStopAlarmSound);
+        StopAlarmFlash();
         const Qt::Edges edges = NoteFrame::EdgesAt(event->position().toPoint(), size(), kFrame, isBody);
         // Any free part of the note drags it; the border sizes it.
         if (edges ? windowHandle()->startSystemResize(edges) : windowHandle()->startSystemMove())

@@ -20,6 +20,7 @@ class CNotesDatabase;
 class CTitle;
 class CBody;
 class CFileBox;
+class NoteAlarm;
 
 // The window of one note: a frameless window with a thin sizing border, a
 // title bar and a rich-text body in the note's colours. Every change is
@@ -130,6 +131,10 @@ public:
     void EndRaised();
 
     CTitle* TitleBar() const { return titleBar; }
+    // The note's alarm and expiry (none before InitFromRecord).
+    NoteAlarm* Alarm() const { return alarm; }
+    // A click on the note ends the alarm's flashing.
+    void StopAlarmFlash() override;
     CBody* Body() const { return body; }
     // The client area: the window inside its sizing border.
     QRect ClientRect() const;
@@ -180,6 +185,8 @@ private:
     bool PanelMayShow() const;
     void ShowPanel(bool show);
     void SetOpaque(bool opaque);
+    // Timer 1 runs while the note is translucent.
+    void FollowHover();
     QRect DesktopArea() const;
     void StoreRect(const QRect& r, bool withHeight);
     int PropertyMinWidth();
@@ -227,6 +234,7 @@ private:
     int hoverTimer = 0;
     int autoLockTimer = 0;
     CFileBox* attachPanel = nullptr;
+    NoteAlarm* alarm = nullptr;
 };
 
 } // namespace zarpine

@@ -186,15 +186,7 @@ unsigned CNoteMenu::IdOf(const QAction* action) {
 }
 
 bool CNoteMenu::IsPending(unsigned id) {
-    if (id == kSendNote)
-        return !CNote::HasSendHook();
-    switch (id) {
-    case kAlarmSet:
-    case kExpiration:
-        return true;
-    default:
-        return false;
-    }
+    return id == kSendNote && !CNote::HasSendHook();
 }
 
 } // namespace zarpine

@@ -310,6 +310,7 @@ void CTitle::mousePressEvent(QMouseEvent* event) {
                     !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
         pressPos = event->position().toPoint();
         SendMessage(owner.NoteCommands(), notecmd::kStopAlarmSound);
+        owner.StopAlarmFlash();
     } else if (event->button() == Qt::RightButton) {
         dragArmed = false;
         if (QMenu* menu = PrepareTitleMenu()) {

@@ -26,6 +26,8 @@ public:
     virtual CNoteMenu::State MenuState() const = 0;
     // The k-th attachment or link entry of the title menu.
     virtual void OpenAttachment(unsigned id) = 0;
+    // A click on the title bar ends an alarm's flashing.
+    virtual void StopAlarmFlash() {}
 };
 
 } // namespace zarpine

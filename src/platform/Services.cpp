@@ -2,9 +2,11 @@
 
 #include "platform/DesktopShellOpen.h"
 #include "platform/IniRegistry.h"
+#include "platform/LogindPowerControl.h"
 #include "platform/NullDesktop.h"
 #include "platform/NullHotKeys.h"
 #include "platform/PortalHotKeys.h"
+#include "platform/WaveSound.h"
 #include "platform/X11Desktop.h"
 #include "platform/X11HotKeys.h"
 
@@ -13,6 +15,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <mutex>
 
 namespace zarpine {
 
@@ -21,6 +24,9 @@ std::atomic<IRegistry*> registryOverride{nullptr};
 std::atomic<IShellOpen*> shellOpenOverride{nullptr};
 std::atomic<IDesktop*> desktopOverride{nullptr};
 std::atomic<IHotKeys*> hotKeysOverride{nullptr};
+std::atomic<IPowerControl*> powerOverride{nullptr};
+std::mutex soundMutex;
+Services::SoundFactory soundFactory;
 
 template <typename Service, typename Default> Service& Current(std::atomic<Service*>& override) {
     static Default fallback;
@@ -84,6 +90,29 @@ IRegistry* Services::SetRegistry(IRegistry* registry) {
 
 IShellOpen* Services::SetShellOpen(IShellOpen* shellOpen) {
     return shellOpenOverride.exchange(shellOpen);
+}
+
+IPowerControl& Services::Power() {
+    return Current<IPowerControl, LogindPowerControl>(powerOverride);
+}
+
+IPowerControl* Services::SetPower(IPowerControl* power) {
+    return powerOverride.exchange(power);
+}
+
+ISoundPlayer* Services::NewSoundPlayer(QObject* parent) {
+    SoundFactory factory;
+    {
+        const std::lock_guard lock(soundMutex);
+        factory = soundFactory;
+    }
+    return factory ? factory(parent) : new WaveSound(parent);
+}
+
+Services::SoundFactory Services::SetSoundFactory(SoundFactory factory) {
+    const std::lock_guard lock(soundMutex);
+    std::swap(soundFactory, factory);
+    return factory;
 }
 
 } // namespace zarpine

@@ -54,4 +54,19 @@ namespace gdef {
 inline constexpr std::string_view kDefault = "default";
 } // namespace gdef
 
+// A note's alarm: its kind (`isReminder`), its actions (`remindAction`, a bit
+// set) and the repeat count that never runs out (`remindRepeatTimes`).
+namespace alarm {
+enum Kind : int { None = 0, Reminder = 1, Scheduler = 2 };
+inline constexpr int kPopup = 0x01;
+inline constexpr int kFlash = 0x02;
+inline constexpr int kSound = 0x04;
+inline constexpr int kRun = 0x08;
+inline constexpr int kShutDown = 0x10;
+inline constexpr int kHardShutDown = 0x20;
+inline constexpr int kBeep = 0x40;
+inline constexpr int kReadNote = 0x80;
+inline constexpr int kConstantly = 9999;
+} // namespace alarm
+
 } // namespace zarpine
