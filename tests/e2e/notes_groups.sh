@@ -80,11 +80,11 @@ wait_until 5 bash -c "! xdotool search --onlyvisible --name '^Add/Modify notes g
 xdotool key Escape
 wait_until 5 dialog_closed || fail "the dialog stayed open"
 
-# The first note's "Change note group" (title menu, Settings): down to "work", Save.
+# The first note's "Change note group" (title menu, Settings, after "Expiration"): down to "work", Save.
 change_open() { xdotool search --onlyvisible --name '^Change Note Group$'; }
 xdotool mousemove --window "$first" 60 10 click 3
 sleep 1
-xdotool key --delay 150 Down Down Down Right Down Down Down Return
+xdotool key --delay 150 Down Down Down Right Down Down Down Down Down Return
 wait_until 5 change_open || fail "no Change Note Group dialog"
 sleep 0.5
 screenshot groups_change_note_group
