@@ -2,10 +2,9 @@
 # Idle CPU of the running program with 1,000 notes, 500 of them carrying
 # alarms in the future, measured over 30 seconds; then the same notes without
 # alarms. Prints CPU seconds per minute and the share of one core.
-# BENCH_HIDDEN=1 keeps the notes hidden, which leaves out the cost of the
-# desktop's window list that the program reads every 1.8 s (a request per
-# visible window), so the figure is the idle cost of the notes themselves. Runs on a
-# private X display like the end-to-end tests; use a Release build:
+# BENCH_HIDDEN=1 keeps the notes hidden, so the figure leaves out their
+# windows. Runs on a private X display like the end-to-end tests; use a
+# Release build:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARPINE_TESTS=OFF -DZARPINE_BENCH=ON
 #   cmake --build build-release --target zarpine zarpine-cli
 #   bench/alarm_idle.sh build-release
