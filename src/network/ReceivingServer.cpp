@@ -24,6 +24,28 @@ using asio::ip::tcp;
 
 class Connection;
 
+// Where opening a listening socket stopped.
+enum class ListenStep { Listening, Address, Socket, Bind, Listen };
+
+// Binds the acceptor to address:port, reusing an address in TIME_WAIT, and listens.
+ListenStep OpenListening(tcp::acceptor& acceptor, const std::string& address, std::uint16_t port,
+                         int backlog) {
+    asio::error_code error;
+    const asio::ip::address bindAddress = asio::ip::make_address(address, error);
+    if (error)
+        return ListenStep::Address;
+    const tcp::endpoint endpoint(bindAddress, port);
+    acceptor.open(endpoint.protocol(), error);
+    if (error)
+        return ListenStep::Socket;
+    acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    acceptor.bind(endpoint, error);
+    if (error)
+        return ListenStep::Bind;
+    acceptor.listen(backlog, error);
+    return error ? ListenStep::Listen : ListenStep::Listening;
+}
+
 } // namespace
 
 class ReceivingServer::Impl {
@@ -277,35 +299,29 @@ bool ReceivingServer::Impl::Start(std::uint16_t port, int backlog, const std::st
     io.emplace();
     acceptor = std::make_unique<tcp::acceptor>(asio::make_strand(*io));
     retryTimer = std::make_unique<asio::steady_timer>(acceptor->get_executor());
-    asio::error_code error;
-    const asio::ip::address bindAddress = asio::ip::make_address(address, error);
     const auto fail = [this] {
         acceptor.reset();
         retryTimer.reset();
         io.reset();
         return false;
     };
-    if (error)
-        return fail();
-    const tcp::endpoint endpoint(bindAddress, port);
-    acceptor->open(endpoint.protocol(), error);
-    if (error)
-        return fail(); // the socket could not be made: nothing is shown
-    acceptor->set_option(asio::socket_base::reuse_address(true), error);
-    acceptor->bind(endpoint, error);
-    if (error) {
-        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(ReceivingServer::kBindFailedText),
+    const auto failWith = [&fail](const char* text) {
+        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(), QString::fromLatin1(text),
                                   picture::kExclamation);
         return fail();
+    };
+    switch (OpenListening(*acceptor, address, port, backlog)) {
+    case ListenStep::Listening:
+        break;
+    case ListenStep::Bind:
+        return failWith(ReceivingServer::kBindFailedText);
+    case ListenStep::Listen:
+        return failWith(ReceivingServer::kListenFailedText);
+    case ListenStep::Address:
+    case ListenStep::Socket:
+        return fail(); // no socket could be made: nothing is shown
     }
-    acceptor->listen(backlog, error);
-    if (error) {
-        UserMessages::ShowMessage(nullptr, QStringLiteral("Error"), QString(),
-                                  QString::fromLatin1(ReceivingServer::kListenFailedText),
-                                  picture::kExclamation);
-        return fail();
-    }
+    asio::error_code error;
     localPort = acceptor->local_endpoint(error).port();
     work.emplace(io->get_executor());
     asio::post(acceptor->get_executor(), [this] { Accept(); });
@@ -457,20 +473,8 @@ unsigned ReceivingServer::WorkerCount() const {
 bool ReceivingServer::CanListen(std::uint16_t port, const std::string& address) {
     asio::io_context io;
     tcp::acceptor probe(io);
-    asio::error_code error;
-    const asio::ip::address bindAddress = asio::ip::make_address(address, error);
-    if (error)
-        return false;
-    // Bound as Start binds, so a port Start could use passes.
-    const tcp::endpoint endpoint(bindAddress, port);
-    probe.open(endpoint.protocol(), error);
-    if (!error)
-        probe.set_option(asio::socket_base::reuse_address(true), error);
-    if (!error)
-        probe.bind(endpoint, error);
-    if (!error)
-        probe.listen(1, error);
-    return !error;
+    // Opened as Start opens it, so a port Start could use passes.
+    return OpenListening(probe, address, port, 1) == ListenStep::Listening;
 }
 
 } // namespace zarpine
