@@ -3,8 +3,9 @@
 # alarms in the future, measured over 30 seconds; then the same notes without
 # alarms. Prints CPU seconds per minute and the share of one core.
 # BENCH_HIDDEN=1 keeps the notes hidden, so the figure leaves out their
-# windows. Runs on a private X display like the end-to-end tests; use a
-# Release build:
+# windows. BENCH_PROFILE=FILE records a profile (perf) and a syscall count
+# (strace) of each idle period into FILE.ALARMS and FILE.ALARMS.syscalls.
+# Runs on a private X display like the end-to-end tests; use a Release build:
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARPINE_TESTS=OFF -DZARPINE_BENCH=ON
 #   cmake --build build-release --target zarpine zarpine-cli
 #   bench/alarm_idle.sh build-release

@@ -68,7 +68,12 @@ measure() {
   sleep 5
   local before after
   before=$(cpu_ticks "$pid")
-  sleep "$BENCH_SECONDS"
+  if [ -n "${BENCH_PROFILE:-}" ]; then
+    perf record -q -g -F 499 -o "$BENCH_PROFILE.$2" -p "$pid" -- sleep "$BENCH_SECONDS" 2>/dev/null
+    timeout -s INT 10 strace -f -c -o "$BENCH_PROFILE.$2.syscalls" -p "$pid" 2>/dev/null || true
+  else
+    sleep "$BENCH_SECONDS"
+  fi
   after=$(cpu_ticks "$pid")
   awk -v t=$((after - before)) -v hz="$ticks" -v s="$BENCH_SECONDS" -v label="$1" 'BEGIN {
     cpu = t / hz

@@ -74,6 +74,10 @@ void AttachWatcher::Disconnect() {
     storedTitles.clear();
 }
 
+QStringList AttachWatcher::Titles() const {
+    return titlesReady ? titles : Services::Desktop().VisibleWindowTitles();
+}
+
 void AttachWatcher::TitlesChanged() {
     // Not restarted: a title that never stops changing is still read.
     if (!settleTimer.isActive())

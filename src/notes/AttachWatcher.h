@@ -15,7 +15,8 @@ class IDesktop;
 // visible windows and runs each attach panel's check, once a second for the
 // files and as soon as a window comes, goes or is renamed. The titles are read
 // again when the desktop reports a change (several changes close together are
-// read once), or every 1800 ms from a desktop that reports none.
+// read once), or every 1800 ms from a desktop that reports none. Only panels
+// with a file or window to watch are registered; with none the watcher sleeps.
 class AttachWatcher : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +33,8 @@ public:
 
     void Register(CFileBox* panel);
     void Unregister(CFileBox* panel);
-    // The published titles; empty until they have been read once.
-    const QStringList& Titles() const { return titles; }
+    // The published titles; read now while the watcher has not read them.
+    QStringList Titles() const;
     // The same titles as a note's record holds them (reserved markup broken),
     // which is what the links are compared with.
     const QStringList& StoredTitles() const { return storedTitles; }

@@ -129,9 +129,8 @@ void CFileBox::InitPanel(int noteId) {
             [this](QAction* action) { Dispatch(action->data().toUInt(), 0, 0); });
 
     TakeColors();
-    LoadEntries();
-    AttachWatcher::Current().Register(this);
     initialized = true;
+    LoadEntries();
 }
 
 QMenu* CFileBox::PreparePanelMenu() {
@@ -170,6 +169,14 @@ void CFileBox::LoadEntries() {
         elements.push_back({fid, db.GetNoteAttachedFiletype(nid, fid),
                             QString::fromStdString(db.GetNoteAttachedFilename(nid, fid))});
     entries = AttachEntries::Load(elements);
+    // Only a note with a file or window to watch keeps the watcher running.
+    const bool watched = std::any_of(entries.begin(), entries.end(), [](const AttachEntries::Entry& e) {
+        return AttachEntries::IsWatched(e.type);
+    });
+    if (watched && initialized)
+        AttachWatcher::Current().Register(this);
+    else if (AttachWatcher* watcher = AttachWatcher::Existing())
+        watcher->Unregister(this);
     if (!list)
         return;
     list->clear();

@@ -582,6 +582,25 @@ TEST_F(AttachLockTest, TheWatcherShowsTheNoteWhileItsWindowIsOpen) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !n->isVisible(); }, 5000));
 }
 
+// Notes whose links need no watching (attached files, addresses) leave the
+// watcher asleep: with many shown notes its checks would cost CPU for nothing.
+TEST_F(AttachLockTest, OnlyNotesWithWatchedLinksWakeTheWatcher) {
+    db->AttachFileToNote(nid, kUrl, "https://example.org/");
+    CNote* n = Open();
+    ASSERT_FALSE(n->Attached());
+    const int reads = desktop.titleReads;
+    desktop.SetTitles({QStringLiteral("Mail")});
+    QTest::qWait(3 * AttachWatcher::kTitleSettle);
+    EXPECT_EQ(desktop.titleReads, reads);
+
+    db->AttachFileToNote(nid, kWindow, "Mail");
+    SendMessage(n->AttachPanel(), notecmd::kPanelReload);
+    n->ShowNote(false);
+    desktop.SetTitles({QStringLiteral("Mail"), QStringLiteral("Other")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return n->isVisible(); }, 5000));
+    EXPECT_GT(desktop.titleReads, reads);
+}
+
 TEST_F(AttachLockTest, WithoutTitleEventsTheTitlesAreReadOnATimer) {
     desktop.reportsTitles = false;
     db->AttachFileToNote(nid, kWindow, "Mail");
