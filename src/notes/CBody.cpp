@@ -63,6 +63,17 @@ bool HasStretchLongerThan(QStringView text, qsizetype limit, EndsStretch endsStr
     return false;
 }
 
+// A body with such a run is laid out without the shaping that only refines
+// the look (kerning, ligatures): for a million characters it costs more than
+// everything else of the layout. Scripts that need shaping keep it.
+QFont WithLongRunShaping(QFont font, bool longRun) {
+    const auto strategy = static_cast<int>(font.styleStrategy());
+    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(longRun ? strategy | QFont::PreferNoShaping
+                                                                    : strategy & ~QFont::PreferNoShaping));
+    font.setKerning(!longRun);
+    return font;
+}
+
 bool HasLongRun(QStringView text) {
     return HasStretchLongerThan(text, kLongestWordWrapped, [](QChar c) { return c.isSpace(); });
 }
@@ -205,14 +216,14 @@ int CBody::DpiY() const {
 void CBody::LoadBody(std::string_view body) {
     QTextDocument* doc = document();
     loading = true;
-    // Anywhere while the text goes in: a shown control lays it out as it arrives.
+    // As for a long run while the text goes in: a shown control lays it out as it arrives.
     if (isVisible())
-        SetWrapMode(QTextOption::WrapAnywhere);
+        SetLongRunLayout(true);
     if (!RtfReader::Read(body, *doc, kTextLimit)) {
         const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
         doc->setPlainText(text.left(kTextLimit));
     }
-    SetWrapMode(HasLongRun(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    SetLongRunLayout(HasLongRun(*doc));
     setVerticalScrollBarPolicy(HasLongParagraph(*doc) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
@@ -268,7 +279,7 @@ void CBody::SelectionFontToLogFont(const QTextCharFormat& format) {
 
 void CBody::SetTypingFormat() {
     const FontRecord font = owner.BodyFont();
-    document()->setDefaultFont(LogFont::ToQFont(font, DpiY()));
+    document()->setDefaultFont(WithLongRunShaping(LogFont::ToQFont(font, DpiY()), LongRunLayout()));
     QPalette pal = palette();
     pal.setColor(QPalette::Text, FromColorRef(owner.BodyFontColor()));
     setPalette(pal);
@@ -522,8 +533,8 @@ QMimeData* CBody::createMimeDataFromSelection() const {
 }
 
 void CBody::BeforeInserting(QStringView inserted) {
-    if (wordWrapMode() != QTextOption::WrapAnywhere && HasLongRun(inserted))
-        SetWrapMode(QTextOption::WrapAnywhere);
+    if (!LongRunLayout() && HasLongRun(inserted))
+        SetLongRunLayout(true);
     if (HasLongParagraph(inserted))
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
@@ -537,8 +548,17 @@ void CBody::KeepLongParagraphsShaped(int from, int to) {
     }
 }
 
-// Only a change: setting the mode lays the whole text out again.
-void CBody::SetWrapMode(QTextOption::WrapMode mode) {
+bool CBody::LongRunLayout() const {
+    return wordWrapMode() == QTextOption::WrapAnywhere;
+}
+
+// Only a change: either setting lays the whole text out again.
+void CBody::SetLongRunLayout(bool longRun) {
+    const QFont font = WithLongRunShaping(document()->defaultFont(), longRun);
+    if (font != document()->defaultFont())
+        document()->setDefaultFont(font);
+    const QTextOption::WrapMode mode =
+        longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode)
         setWordWrapMode(mode);
 }

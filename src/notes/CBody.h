@@ -79,7 +79,9 @@ private:
     // anywhere, and a long paragraph takes the scroll bar's room before it is laid out.
     void BeforeInserting(QStringView inserted);
     void KeepLongParagraphsShaped(int from, int to);
-    void SetWrapMode(QTextOption::WrapMode mode);
+    // A run too long for word wrapping: the text wraps anywhere and is shaped plainly.
+    bool LongRunLayout() const;
+    void SetLongRunLayout(bool longRun);
     bool OpenLinkAt(const QPoint& viewportPos);
     void Font();
     void FontColor();

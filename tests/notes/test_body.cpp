@@ -517,6 +517,12 @@ TEST_F(BodyTest, TextStopsAtTheLimit) {
     EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
 }
 
+// A body with such a run is laid out without kerning and optional shaping.
+bool ShapedPlainly(const CBody& body) {
+    const QFont font = body.document()->defaultFont();
+    return (font.styleStrategy() & QFont::PreferNoShaping) != 0 && !font.kerning();
+}
+
 TEST_F(BodyTest, ARunTooLongForWordWrappingWrapsAnywhere) {
     const std::string run(20000, 'x');
     std::string words;
@@ -541,6 +547,10 @@ TEST_F(BodyTest, ARunTooLongForWordWrappingWrapsAnywhere) {
     for (const auto& c : cases) {
         body.LoadBody(c.body);
         EXPECT_EQ(body.wordWrapMode(), c.mode) << c.what;
+        EXPECT_EQ(ShapedPlainly(body), c.mode == QTextOption::WrapAnywhere) << c.what;
+        // A new body font (the note's default changed) keeps the way it is shaped.
+        body.SetTypingFormat();
+        EXPECT_EQ(ShapedPlainly(body), c.mode == QTextOption::WrapAnywhere) << c.what;
         // Laid out as on screen: every line fits the width.
         const qreal width = body.document()->textWidth();
         body.document()->documentLayout()->documentSize();
@@ -570,6 +580,7 @@ TEST_F(BodyTest, ARunTooLongForWordWrappingWrapsAnywhere) {
         insert();
         EXPECT_TRUE(body.toPlainText().contains(pastedRun));
         EXPECT_EQ(body.wordWrapMode(), QTextOption::WrapAnywhere);
+        EXPECT_TRUE(ShapedPlainly(body));
     }
 }
 
