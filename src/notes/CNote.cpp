@@ -226,7 +226,7 @@ void CNote::MapCommands() {
     Command(kMaxSize, [this] { MaxSize(); });
     Command(kDeleteNote, [this] { DeleteNoteCommand(); });
     Command(kDuplicateNote, [this] { DuplicateNote(); });
-    Command(kSaveNote, [this] { NoteOutput::SaveText(*this, db); });
+    Command(kSaveNote, [this] { NoteOutput::SaveText(*this); });
     Command(kSaveAsPicture, [this] { NoteOutput::SavePicture(*this); });
     Command(kPrintNote, [this] { NoteOutput::Print(*this, db); });
     Command(kImportFile, [this] {
@@ -680,6 +680,11 @@ void CNote::StoreBody() {
     body->document()->setModified(false);
 }
 
+void CNote::SaveBody() {
+    StoreBody();
+    db.SaveNotesDatabase();
+}
+
 void CNote::BeginModal() {
     modalOpen = true;
     if (attachPanel)
@@ -864,8 +869,7 @@ void CNote::EndRaised() {
 }
 
 void CNote::DuplicateNote() {
-    StoreBody();
-    db.SaveNotesDatabase();
+    SaveBody();
     if (MessageTarget* t = tray.Target())
         SendMessage(t, tray::kMsgDuplicateNote, 0, nid);
 }

@@ -56,6 +56,8 @@ public:
     void GoToNote();
     void ApplyPriorityLevel();
     void StoreBody();
+    // The body stored and the database written: before the note is copied or leaves the program.
+    void SaveBody();
     void BeginModal() override;
     void EndModal() override;
     // Full note or title only; writes isBody and, with save, saves the database.

@@ -56,9 +56,8 @@ private:
 
 } // namespace
 
-void NoteOutput::SaveText(CNote& note, CNotesDatabase& db) {
-    note.StoreBody();
-    db.SaveNotesDatabase();
+void NoteOutput::SaveText(CNote& note) {
+    note.SaveBody();
     const ModalScope modal(note);
     const Chosen chosen = ChooseFile(&note, Dialog::Save, kTextFilters);
     if (note.IsClosing() || chosen.path.isEmpty() || !note.Body())
@@ -90,8 +89,7 @@ void NoteOutput::SavePicture(CNote& note) {
 }
 
 void NoteOutput::Print(CNote& note, CNotesDatabase& db) {
-    note.StoreBody();
-    db.SaveNotesDatabase();
+    note.SaveBody();
     const int nid = note.Nid();
     const QString title = QString::fromStdString(db.GetNoteAttribute(nid, attr::note::kTitle));
     QPrinter printer;

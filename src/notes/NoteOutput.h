@@ -24,7 +24,7 @@ public:
     // An imported file larger than this is refused (its text could not fit anyway).
     static constexpr qint64 kMaxImportSize = 64LL * 1024 * 1024;
 
-    static void SaveText(CNote& note, CNotesDatabase& db);
+    static void SaveText(CNote& note);
     static void SavePicture(CNote& note);
     static void Print(CNote& note, CNotesDatabase& db);
     static void Import(CNote& note);
