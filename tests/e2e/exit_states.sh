@@ -1,5 +1,5 @@
-# Ending the program while a note's menu, a dialog or the title editor is
-# open: by SIGTERM and by "Exit" in the tray menu that a second start opens.
+# Ending the program while a note's menu, a dialog (font, alarm settings,
+# expiry) or the title editor is open: by SIGTERM and by "Exit" in the tray menu that a second start opens.
 # Each time the program ends with status 0, without a sanitizer report, and
 # the text typed just before and the note's place are saved.
 set -euo pipefail
@@ -22,7 +22,7 @@ new_note 1 || fail "no note after a double click"
 end_program
 
 case_no=0
-for state in menu font_dialog title_editor; do
+for state in menu font_dialog alarm_dialog expiry_dialog title_editor; do
   for ending in sigterm tray_exit; do
     case_no=$((case_no + 1))
     start
@@ -46,6 +46,15 @@ for state in menu font_dialog title_editor; do
         keys Down Down Right Down Return
         wait_until 5 xdotool search --onlyvisible --name "Font" || fail "$state: no font dialog"
         ;;
+      alarm_dialog)
+        # Settings, then its fourth entry (after Priority, Transparency and Zoom).
+        keys Down Down Down Right Down Down Down Return
+        wait_until 5 xdotool search --onlyvisible --name "Alarm settings" || fail "$state: no alarm dialog"
+        ;;
+      expiry_dialog)
+        keys Down Down Down Right Down Down Down Down Return
+        wait_until 5 xdotool search --onlyvisible --name "Note Expire" || fail "$state: no expiry dialog"
+        ;;
       title_editor)
         keys Down Right Return
         title="title of case $case_no"
@@ -54,6 +63,7 @@ for state in menu font_dialog title_editor; do
         ;;
     esac
     [ "$case_no" = 3 ] && screenshot "exit_with_font_dialog"
+    [ "$case_no" = 5 ] && screenshot "exit_with_alarm_dialog"
 
     if [ "$ending" = sigterm ]; then
       kill -TERM "$pid"
