@@ -69,6 +69,17 @@ const OpenState kStates[] = {
     {"title font dialog", [](CNote& n) { Command(n, notecmd::kTitleFont); }},
     {"delete confirmation", [](CNote& n) { Command(n, notecmd::kDeleteNote); }},
     {"send dialog", [](CNote& n) { Command(n, notecmd::kSendNote); }},
+    {"alarm dialog", [](CNote& n) { Command(n, notecmd::kAlarmSet); }},
+    {"expiry dialog", [](CNote& n) { Command(n, notecmd::kExpiration); }},
+    {"group dialog", [](CNote& n) { Command(n, notecmd::kChangeGroup); }},
+    {"attach file dialog", [](CNote& n) { Command(n, notecmd::kAttachFile); }},
+    {"address dialog", [](CNote& n) { Command(n, notecmd::kAddUrl); }},
+    {"file links dialog", [](CNote& n) { Command(n, notecmd::kAssociateFiles); }},
+    {"window links dialog", [](CNote& n) { Command(n, notecmd::kAssociateWindows); }},
+    {"save text dialog", [](CNote& n) { Command(n, notecmd::kSaveNote); }},
+    {"save picture dialog", [](CNote& n) { Command(n, notecmd::kSaveAsPicture); }},
+    {"import dialog", [](CNote& n) { Command(n, notecmd::kImportFile); }},
+    {"print dialog", [](CNote& n) { Command(n, notecmd::kPrintNote); }},
     {"message box",
      [](CNote& n) {
          UserMessages::ShowMessage(&n, QStringLiteral("Error"), QString(), QStringLiteral("A box"), 205);
