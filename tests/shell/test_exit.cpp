@@ -48,48 +48,64 @@ enum class Ending { Signal, TrayExit };
 struct OpenState {
     const char* name;
     // Opens the state; returns when its loop has ended (at once for states without one).
-    std::function<void(CNote& note)> open;
+    std::function<void(CTrayWnd& tray, CNote& note)> open;
     bool hasLoop = true;
+    // The tray icon is not answered while a dialog of the tray runs, so its menu cannot end the program then.
+    bool trayMenuOpens = true;
 };
 
 void Command(CNote& note, unsigned id) {
     SendMessage(&note, id);
 }
 
+// The dialog of a tray menu entry, opened while the note is open.
+OpenState TrayDialog(const char* name, int entry) {
+    return {name, [entry](CTrayWnd& tray, CNote&) { tray.Menu()->Action(entry)->trigger(); }, true, false};
+}
+
 const OpenState kStates[] = {
-    {"body menu", [](CNote& n) { n.BodyContextMenu(n.mapToGlobal(QPoint(30, 60))); }},
-    {"title menu", [](CNote& n) { QTest::mouseClick(n.TitleBar(), Qt::RightButton, {}, QPoint(20, 8)); }},
-    {"transparency dialog", [](CNote& n) { Command(n, notecmd::kTransparency); }},
-    {"size dialog", [](CNote& n) { Command(n, notecmd::kSetSize); }},
-    {"paragraph dialog", [](CNote& n) { Command(n, bodycmd::kParagraph); }},
-    {"font dialog", [](CNote& n) { Command(n, bodycmd::kFont); }},
-    {"text colour dialog", [](CNote& n) { Command(n, bodycmd::kFontColor); }},
-    {"background colour dialog", [](CNote& n) { Command(n, bodycmd::kBackgroundColor); }},
-    {"picture file dialog", [](CNote& n) { Command(n, bodycmd::kBackgroundImage); }},
-    {"title font dialog", [](CNote& n) { Command(n, notecmd::kTitleFont); }},
-    {"delete confirmation", [](CNote& n) { Command(n, notecmd::kDeleteNote); }},
-    {"send dialog", [](CNote& n) { Command(n, notecmd::kSendNote); }},
-    {"alarm dialog", [](CNote& n) { Command(n, notecmd::kAlarmSet); }},
-    {"expiry dialog", [](CNote& n) { Command(n, notecmd::kExpiration); }},
-    {"group dialog", [](CNote& n) { Command(n, notecmd::kChangeGroup); }},
-    {"attach file dialog", [](CNote& n) { Command(n, notecmd::kAttachFile); }},
-    {"address dialog", [](CNote& n) { Command(n, notecmd::kAddUrl); }},
-    {"file links dialog", [](CNote& n) { Command(n, notecmd::kAssociateFiles); }},
-    {"window links dialog", [](CNote& n) { Command(n, notecmd::kAssociateWindows); }},
-    {"save text dialog", [](CNote& n) { Command(n, notecmd::kSaveNote); }},
-    {"save picture dialog", [](CNote& n) { Command(n, notecmd::kSaveAsPicture); }},
-    {"import dialog", [](CNote& n) { Command(n, notecmd::kImportFile); }},
-    {"print dialog", [](CNote& n) { Command(n, notecmd::kPrintNote); }},
+    {"body menu", [](CTrayWnd&, CNote& n) { n.BodyContextMenu(n.mapToGlobal(QPoint(30, 60))); }},
+    {"title menu",
+     [](CTrayWnd&, CNote& n) { QTest::mouseClick(n.TitleBar(), Qt::RightButton, {}, QPoint(20, 8)); }},
+    {"transparency dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kTransparency); }},
+    {"size dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kSetSize); }},
+    {"paragraph dialog", [](CTrayWnd&, CNote& n) { Command(n, bodycmd::kParagraph); }},
+    {"font dialog", [](CTrayWnd&, CNote& n) { Command(n, bodycmd::kFont); }},
+    {"text colour dialog", [](CTrayWnd&, CNote& n) { Command(n, bodycmd::kFontColor); }},
+    {"background colour dialog", [](CTrayWnd&, CNote& n) { Command(n, bodycmd::kBackgroundColor); }},
+    {"picture file dialog", [](CTrayWnd&, CNote& n) { Command(n, bodycmd::kBackgroundImage); }},
+    {"title font dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kTitleFont); }},
+    {"delete confirmation", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kDeleteNote); }},
+    {"send dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kSendNote); }},
+    {"alarm dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kAlarmSet); }},
+    {"expiry dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kExpiration); }},
+    {"group dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kChangeGroup); }},
+    {"attach file dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kAttachFile); }},
+    {"address dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kAddUrl); }},
+    {"file links dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kAssociateFiles); }},
+    {"window links dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kAssociateWindows); }},
+    {"save text dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kSaveNote); }},
+    {"save picture dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kSaveAsPicture); }},
+    {"import dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kImportFile); }},
+    {"print dialog", [](CTrayWnd&, CNote& n) { Command(n, notecmd::kPrintNote); }},
     {"message box",
-     [](CNote& n) {
+     [](CTrayWnd&, CNote& n) {
          UserMessages::ShowMessage(&n, QStringLiteral("Error"), QString(), QStringLiteral("A box"), 205);
      }},
     {"question box",
-     [](CNote& n) {
+     [](CTrayWnd&, CNote& n) {
          UserMessages::AskYesNo(&n, QStringLiteral("Warning"), QString(), QStringLiteral("Sure?"), 206);
      }},
+    TrayDialog("about box", tray::kAbout),
+    TrayDialog("default settings", tray::kDefaultSettings),
+    TrayDialog("administrative tools", tray::kAdministrativeTools),
+    TrayDialog("search", tray::kSearch),
+    TrayDialog("groups", tray::kNotesGroups),
+    TrayDialog("group chooser", tray::kNewNoteInGroup),
+    TrayDialog("delete notes", tray::kDeleteNotes),
+    TrayDialog("recycle bin", tray::kRecycleBin),
     {"title editor",
-     [](CNote& n) {
+     [](CTrayWnd&, CNote& n) {
          Command(n, notecmd::kTitleEdit);
          QTest::keyClicks(n.TitleBar()->findChild<QLineEdit*>(), QStringLiteral("edited title"));
      },
@@ -161,6 +177,8 @@ class ExitTest : public ExitFixture, public ::testing::WithParamInterface<std::t
 TEST_P(ExitTest, SavesTypedTextAndPlaceEndsEveryLoopAndQuits) {
     const OpenState& state = kStates[std::get<0>(GetParam())];
     const Ending how = std::get<1>(GetParam());
+    if (how == Ending::TrayExit && !state.trayMenuOpens)
+        GTEST_SKIP() << state.name << ": the tray menu does not open now";
     tray->CreateNewNote(1);
     const int nid = tray->NoteThreads()[0]->Nid();
     CNote* note = tray->NoteThreads()[0]->Note();
@@ -171,7 +189,7 @@ TEST_P(ExitTest, SavesTypedTextAndPlaceEndsEveryLoopAndQuits) {
     Watchdog watchdog;
     EndWhenOpen(how, state.hasLoop);
     QPointer<CNote> guard(note);
-    state.open(*note);
+    state.open(*tray, *note);
     if (!state.hasLoop)
         QTest::qWait(200);
     ASSERT_FALSE(watchdog.fired) << state.name << ": the loop was not ended";
