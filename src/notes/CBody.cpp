@@ -216,15 +216,30 @@ int CBody::DpiY() const {
 void CBody::LoadBody(std::string_view body) {
     QTextDocument* doc = document();
     loading = true;
-    // As for a long run while the text goes in: a shown control lays it out as it arrives.
+    // As for a long run while the text goes in: a shown control lays it out when it is in.
     if (isVisible())
         SetLongRunLayout(true);
-    if (!RtfReader::Read(body, *doc, kTextLimit)) {
-        const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
-        doc->setPlainText(text.left(kTextLimit));
+    pieces.Forget();
+    bool longRun = false;
+    bool longParagraph = false;
+    {
+        // One edit, not one to undo: the text is laid out once, already in pieces.
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor whole(doc);
+        whole.beginEditBlock();
+        if (!RtfReader::Read(body, *doc, kTextLimit)) {
+            const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
+            doc->setPlainText(text.left(kTextLimit));
+        }
+        longRun = HasLongRun(*doc);
+        longParagraph = HasLongParagraph(*doc);
+        pieces.Split(*doc);
+        whole.endEditBlock();
+        doc->setUndoRedoEnabled(undo);
     }
-    SetLongRunLayout(HasLongRun(*doc));
-    setVerticalScrollBarPolicy(HasLongParagraph(*doc) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    SetLongRunLayout(longRun);
+    setVerticalScrollBarPolicy(longParagraph ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     doc->setIndentWidth(rtf::kListIndentPixels);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
@@ -237,11 +252,28 @@ void CBody::LoadBody(std::string_view body) {
     loading = false;
 }
 
-std::string CBody::StoreBody() const {
+std::string CBody::StoreBody() {
+    MakeWhole();
     return RtfWriter::Write(*document());
 }
 
+void CBody::MakeWhole() {
+    if (!pieces.Any())
+        return;
+    QTextDocument* doc = document();
+    const bool wasLoading = loading;
+    const bool modified = doc->isModified();
+    const bool undo = doc->isUndoRedoEnabled();
+    loading = true; // not an edit of the user's
+    doc->setUndoRedoEnabled(false);
+    pieces.Join(*doc);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(modified);
+    loading = wasLoading;
+}
+
 void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
+    MakeWhole();
     QTextDocument imported;
     if (!RtfReader::Read(rtf, imported, kTextLimit)) {
         const QString text =
@@ -256,6 +288,7 @@ void CBody::ReplaceSelectionWithRtf(std::string_view rtf) {
 }
 
 void CBody::ReplaceSelectionWithPlainText(const QString& text) {
+    MakeWhole();
     SetSelectionColor(owner.BodyFontColor());
     SetSelectionFont(owner.BodyFont());
     BeforeInserting(text);
@@ -264,12 +297,14 @@ void CBody::ReplaceSelectionWithPlainText(const QString& text) {
 }
 
 void CBody::SetSelectionColor(std::uint32_t color) {
+    MakeWhole();
     QTextCharFormat format;
     format.setForeground(FromColorRef(color));
     mergeCurrentCharFormat(format);
 }
 
 void CBody::SetSelectionFont(const FontRecord& font) {
+    MakeWhole();
     mergeCurrentCharFormat(LogFont::ToCharFormat(font, DpiY()));
 }
 
@@ -382,6 +417,7 @@ bool CBody::RichEditKey(const QKeyEvent& event) {
 }
 
 void CBody::keyPressEvent(QKeyEvent* event) {
+    MakeWhole();
     if (RichEditKey(*event)) {
         event->accept();
         owner.RepaintBodyArea();
@@ -430,6 +466,7 @@ bool CBody::OpenLinkAt(const QPoint& viewportPos) {
 }
 
 void CBody::mousePressEvent(QMouseEvent* event) {
+    MakeWhole();
     if (event->button() == Qt::LeftButton) {
         owner.BodyLeftButtonDown();
         pressedLink.clear();
@@ -481,6 +518,22 @@ void CBody::contextMenuEvent(QContextMenuEvent* event) {
     event->accept(); // the note shows the body menu on the right button
 }
 
+void CBody::inputMethodEvent(QInputMethodEvent* event) {
+    MakeWhole();
+    QTextEdit::inputMethodEvent(event);
+}
+
+// Before the drop's place is found in the text.
+void CBody::dragEnterEvent(QDragEnterEvent* event) {
+    MakeWhole();
+    QTextEdit::dragEnterEvent(event);
+}
+
+void CBody::dropEvent(QDropEvent* event) {
+    MakeWhole();
+    QTextEdit::dropEvent(event);
+}
+
 void CBody::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     owner.BodyFocusChanged(true);
@@ -502,6 +555,7 @@ bool CBody::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void CBody::insertFromMimeData(const QMimeData* source) {
+    MakeWhole();
     bool done = false;
     for (const char* type : kRtfMimeTypes) {
         if (done || !source->hasFormat(QLatin1String(type)))
@@ -577,6 +631,7 @@ void CBody::TrimToLimit(int insertedEnd) {
 }
 
 bool CBody::HandleCommand(int id) {
+    MakeWhole();
     switch (id) {
     case bodycmd::kEdit:
     case bodycmd::kFont:

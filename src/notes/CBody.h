@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notes/BodyPieces.h"
 #include "storage/FontRecord.h"
 
 #include <QTextEdit>
@@ -33,7 +34,11 @@ public:
     // The record's body: RTF, or any other bytes shown as plain (UTF-8) text.
     // Afterwards nothing is selected and the body is unmodified.
     void LoadBody(std::string_view body);
-    std::string StoreBody() const;
+    std::string StoreBody();
+    // A very long paragraph is shown in pieces until the body is first used
+    // (see BodyPieces): this joins them. Everything that changes the text, and
+    // everything that reads it from the document, does so first.
+    void MakeWhole();
 
     // "Import file..": an RTF file's content replaces the selection with its own
     // formatting (bytes that are not RTF go in as plain text); a text file's
@@ -64,6 +69,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -98,6 +106,7 @@ private:
     // Effects chosen with a key at an empty selection, for the next character typed there.
     QTextCharFormat pendingEffects;
     int pendingPosition = -1;
+    BodyPieces pieces;
 };
 
 } // namespace zarpine

@@ -236,6 +236,7 @@ void CNote::MapCommands() {
     Command(kSendNote, [this] {
         if (!HasSendHook())
             return;
+        body->MakeWhole();
         StoreBody();
         BeginModal();
         SendHookSlot()(*this);
@@ -681,6 +682,9 @@ void CNote::StoreBody() {
 }
 
 void CNote::SaveBody() {
+    // Printed, saved to a file or copied as the user sees it: one paragraph, not pieces.
+    if (body)
+        body->MakeWhole();
     StoreBody();
     db.SaveNotesDatabase();
 }
@@ -757,6 +761,7 @@ void CNote::FitToTitle() {
 }
 
 void CNote::FitToBody() {
+    body->MakeWhole();
     const QRect desktop = DesktopArea();
     const int bottom = desktop.y() + desktop.height();
     body->verticalScrollBar()->setValue(0);

@@ -10,6 +10,8 @@
 #include "platform/RecordingShellOpen.h"
 #include "platform/Services.h"
 #include "richtext/LogFont.h"
+#include "richtext/RtfReader.h"
+#include "richtext/RtfWriter.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -506,6 +508,7 @@ TEST_F(BodyTest, ParagraphDialogStartsFromTheParagraphAndWritesItsChoice) {
 TEST_F(BodyTest, TextStopsAtTheLimit) {
     const std::string longText(CBody::kTextLimit + 10, 'a');
     body.LoadBody(longText);
+    body.MakeWhole(); // shown in pieces until then
     EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
     body.moveCursor(QTextCursor::End);
     Type(QStringLiteral("b"));
@@ -515,6 +518,74 @@ TEST_F(BodyTest, TextStopsAtTheLimit) {
     Select(0, 0);
     body.HandleCommand(bodycmd::kPastePlainText);
     EXPECT_EQ(CBody::kTextLimit, body.document()->characterCount() - 1);
+}
+
+// A paragraph of more than 64 K characters is shown in pieces until the body
+// is used, and is one paragraph again for everything that reads or changes it.
+TEST_F(BodyTest, AVeryLongParagraphIsShownInPiecesAndStaysOneParagraph) {
+    std::string words;
+    while (words.size() < 150000)
+        words += "word ";
+    std::string emoji;
+    for (int i = 0; i < 40000; ++i)
+        emoji += "\xF0\x9F\x98\x80"; // two UTF-16 units each
+    std::string accents;
+    for (int i = 0; i < 40000; ++i)
+        accents += "e\xCC\x81"; // e and a combining accent
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"one run", "{\\rtf1 " + std::string(200000, 'x') + "\\par}"},
+        {"words as plain text", words},
+        {"a list item with indent and spacing between short paragraphs",
+         "{\\rtf1 first\\par\\pard\\fi-360\\li720\\sb120\\sa240{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}"
+         "xx {\\b " +
+             std::string(90000, 'y') + "} zz\\par\\pard last\\par}"},
+        {"characters of two units", emoji},
+        {"combining accents", accents},
+    };
+    body.show();
+    for (const auto& c : cases) {
+        QTextDocument expected;
+        if (!zarpine::RtfReader::Read(c.body, expected, CBody::kTextLimit))
+            expected.setPlainText(QString::fromStdString(c.body));
+        body.LoadBody(c.body);
+        expected.setDefaultFont(body.document()->defaultFont()); // the note's font is the writer's default
+        expected.setIndentWidth(body.document()->indentWidth());
+        const std::string expectedRtf = zarpine::RtfWriter::Write(expected);
+
+        EXPECT_GT(body.document()->blockCount(), expected.blockCount()) << c.what;
+        for (QTextBlock block = body.document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            ASSERT_FALSE(!text.isEmpty() && (text.front().isLowSurrogate() || text.front().isMark())) << c.what;
+        }
+        EXPECT_FALSE(body.document()->isModified()) << c.what;
+        EXPECT_TRUE(body.StoreBody() == expectedRtf) << c.what;
+        EXPECT_EQ(body.document()->blockCount(), expected.blockCount()) << c.what;
+        EXPECT_FALSE(body.document()->isModified()) << c.what;
+        EXPECT_FALSE(body.document()->isUndoAvailable()) << c.what;
+
+        // Typed at the end, then undone: the pieces never come back as paragraphs.
+        body.LoadBody(c.body);
+        body.moveCursor(QTextCursor::End); // in the pieces: the key joins them first
+        Type(QStringLiteral("!"));
+        EXPECT_TRUE(body.toPlainText() == expected.toPlainText() + QStringLiteral("!")) << c.what;
+        Type(QStringLiteral("z"), Qt::ControlModifier, Qt::Key_Z);
+        EXPECT_TRUE(body.StoreBody() == expectedRtf) << c.what;
+
+        // A change made past the control's own ways still lands in its place.
+        body.LoadBody(c.body);
+        QTextCursor(body.document()).insertText(QStringLiteral("<"));
+        QTextCursor end(body.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(">"));
+        EXPECT_EQ(body.toPlainText().size(), expected.toPlainText().size() + 2 + body.document()->blockCount() -
+                                                 expected.blockCount())
+            << c.what;
+        body.MakeWhole();
+        EXPECT_TRUE(body.toPlainText() == QStringLiteral("<") + expected.toPlainText() + QStringLiteral(">")) << c.what;
+    }
 }
 
 // A body with such a run is laid out without kerning and optional shaping.
