@@ -558,7 +558,8 @@ TEST_F(BodyTest, AVeryLongParagraphIsShownInPiecesAndStaysOneParagraph) {
         EXPECT_GT(body.document()->blockCount(), expected.blockCount()) << c.what;
         for (QTextBlock block = body.document()->begin(); block.isValid(); block = block.next()) {
             const QString text = block.text();
-            ASSERT_FALSE(!text.isEmpty() && (text.front().isLowSurrogate() || text.front().isMark())) << c.what;
+            ASSERT_FALSE(!text.isEmpty() && (text.front().isLowSurrogate() || text.front().isMark()))
+                << c.what;
         }
         EXPECT_FALSE(body.document()->isModified()) << c.what;
         EXPECT_TRUE(body.StoreBody() == expectedRtf) << c.what;
@@ -580,11 +581,12 @@ TEST_F(BodyTest, AVeryLongParagraphIsShownInPiecesAndStaysOneParagraph) {
         QTextCursor end(body.document());
         end.movePosition(QTextCursor::End);
         end.insertText(QStringLiteral(">"));
-        EXPECT_EQ(body.toPlainText().size(), expected.toPlainText().size() + 2 + body.document()->blockCount() -
-                                                 expected.blockCount())
+        EXPECT_EQ(body.toPlainText().size(),
+                  expected.toPlainText().size() + 2 + body.document()->blockCount() - expected.blockCount())
             << c.what;
         body.MakeWhole();
-        EXPECT_TRUE(body.toPlainText() == QStringLiteral("<") + expected.toPlainText() + QStringLiteral(">")) << c.what;
+        EXPECT_TRUE(body.toPlainText() == QStringLiteral("<") + expected.toPlainText() + QStringLiteral(">"))
+            << c.what;
     }
 }
 
