@@ -590,6 +590,29 @@ TEST_F(BodyTest, AVeryLongParagraphIsShownInPiecesAndStaysOneParagraph) {
     }
 }
 
+// Joining the pieces keeps the text the user looks at where it was, so a click
+// lands on the character under the pointer.
+TEST_F(BodyTest, JoiningThePiecesKeepsTheViewOnTheSameText) {
+    // One run of digits: every piece ends inside a line, so joining moves the
+    // text of the later lines up.
+    std::string digits;
+    for (int i = 100000; digits.size() < 150000; ++i)
+        digits += std::to_string(i);
+    body.show();
+    body.LoadBody(digits);
+    ASSERT_GT(body.document()->blockCount(), 10);
+    body.verticalScrollBar()->setValue(body.verticalScrollBar()->maximum() * 3 / 4);
+    QTextCursor shown = body.cursorForPosition(QPoint(0, 0));
+    shown.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 12);
+    const QString text = shown.selectedText();
+
+    body.MakeWhole();
+    ASSERT_EQ(body.document()->blockCount(), 1);
+    QTextCursor top = body.cursorForPosition(QPoint(0, 0));
+    top.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+    EXPECT_TRUE(top.selectedText().contains(text)) << text.toStdString();
+}
+
 // A body with such a run is laid out without kerning and optional shaping.
 bool ShapedPlainly(const CBody& body) {
     const QFont font = body.document()->defaultFont();
