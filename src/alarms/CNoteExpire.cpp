@@ -1,5 +1,7 @@
 #include "alarms/CNoteExpire.h"
 
+#include "ui/Numbered.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -15,16 +17,16 @@ namespace zarpine {
 CNoteExpire::CNoteExpire(QWidget* parent, AlarmTime::Value expireTime) : QDialog(parent), chosen(expireTime) {
     setWindowTitle(QStringLiteral("Note Expire"));
     expireOn = new QCheckBox(QStringLiteral("Expire on"), this);
-    expireOn->setObjectName(QString::number(kExpireOn));
+    Numbered(expireOn, kExpireOn);
     expireOn->setChecked(expireTime != 0);
     const QDateTime shown =
         expireTime != 0 ? QDateTime::fromSecsSinceEpoch(expireTime) : QDateTime::currentDateTime();
     date = new QDateEdit(shown.date(), this);
-    date->setObjectName(QString::number(kDate));
+    Numbered(date, kDate);
     date->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
     date->setDateRange(QDate(1970, 1, 2), QDate(2038, 1, 18));
     time = new QTimeEdit(shown.time(), this);
-    time->setObjectName(QString::number(kTime));
+    Numbered(time, kTime);
     time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
     connect(expireOn, &QCheckBox::toggled, this, &CNoteExpire::ApplyEnabling);
 

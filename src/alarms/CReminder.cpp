@@ -8,6 +8,7 @@
 #include "storage/RecordValues.h"
 #include "ui/ClampedSpinBox.h"
 #include "ui/ModalLoop.h"
+#include "ui/Numbered.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -32,11 +33,6 @@ namespace {
 const QString kProduct = QStringLiteral("Zarpine");
 const QString kNotActivated = QStringLiteral("NOT ACTIVATED");
 
-template <class W> W* Named(W* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 QDateTime ToDateTime(AlarmTime::Value t) {
     return QDateTime::fromSecsSinceEpoch(t);
 }
@@ -55,15 +51,15 @@ CReminder::~CReminder() {
 }
 
 QSpinBox* CReminder::Number(int id, int low, int high) {
-    auto* box = Named(new ClampedSpinBox(this), id);
+    auto* box = Numbered(new ClampedSpinBox(this), id);
     box->setRange(low, high);
     return box;
 }
 
 void CReminder::Build() {
-    alarmOn = Named(new QCheckBox(QStringLiteral("Alarm on"), this), kAlarmOn);
-    reminderMode = Named(new QRadioButton(QStringLiteral("Reminder"), this), kReminderMode);
-    schedulerMode = Named(new QRadioButton(QStringLiteral("Scheduler"), this), kSchedulerMode);
+    alarmOn = Numbered(new QCheckBox(QStringLiteral("Alarm on"), this), kAlarmOn);
+    reminderMode = Numbered(new QRadioButton(QStringLiteral("Reminder"), this), kReminderMode);
+    schedulerMode = Numbered(new QRadioButton(QStringLiteral("Scheduler"), this), kSchedulerMode);
     // The dialog edits reminder alarms; the scheduler's controls stay away.
     schedulerMode->hide();
     schedulerMode->setEnabled(false);
@@ -71,15 +67,15 @@ void CReminder::Build() {
     modes->addButton(reminderMode);
     modes->addButton(schedulerMode);
 
-    time = Named(new QTimeEdit(this), kTime);
+    time = Numbered(new QTimeEdit(this), kTime);
     time->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
-    calendar = Named(new QCalendarWidget(this), kCalendar);
+    calendar = Numbered(new QCalendarWidget(this), kCalendar);
     // A time value holds 1970 to January 2038; the dates at the ends depend on the zone.
     calendar->setDateRange(QDate(1970, 1, 2), QDate(2038, 1, 18));
 
-    repeat = Named(new QCheckBox(QStringLiteral("Repeat"), this), kRepeat);
-    repeatTimes = Named(new QRadioButton(QStringLiteral("Repeat times"), this), kRepeatTimes);
-    constantly = Named(new QRadioButton(QStringLiteral("Constantly"), this), kConstantly);
+    repeat = Numbered(new QCheckBox(QStringLiteral("Repeat"), this), kRepeat);
+    repeatTimes = Numbered(new QRadioButton(QStringLiteral("Repeat times"), this), kRepeatTimes);
+    constantly = Numbered(new QRadioButton(QStringLiteral("Constantly"), this), kConstantly);
     auto* countModes = new QButtonGroup(this);
     countModes->addButton(repeatTimes);
     countModes->addButton(constantly);
@@ -88,26 +84,26 @@ void CReminder::Build() {
     hours = Number(kHours, 0, 23);
     minutes = Number(kMinutes, 0, 59);
     seconds = Number(kSeconds, 0, 59);
-    nextAlarm = Named(new QLabel(this), kNextAlarm);
+    nextAlarm = Numbered(new QLabel(this), kNextAlarm);
 
-    popup = Named(new QCheckBox(QStringLiteral("Popup note"), this), kPopup);
-    beep = Named(new QCheckBox(QStringLiteral("Play beep"), this), kBeep);
-    readNote = Named(new QCheckBox(QStringLiteral("Read Note"), this), kReadNote);
-    flash = Named(new QCheckBox(QStringLiteral("Flash note"), this), kFlash);
+    popup = Numbered(new QCheckBox(QStringLiteral("Popup note"), this), kPopup);
+    beep = Numbered(new QCheckBox(QStringLiteral("Play beep"), this), kBeep);
+    readNote = Numbered(new QCheckBox(QStringLiteral("Read Note"), this), kReadNote);
+    flash = Numbered(new QCheckBox(QStringLiteral("Flash note"), this), kFlash);
     flashTimes = Number(kFlashTimes, 1, kMaxCount);
     flashInterval = Number(kFlashInterval, 0, 60000);
-    sound = Named(new QCheckBox(QStringLiteral("Play sound"), this), kSound);
-    soundPath = Named(new QLineEdit(this), kSoundPath);
-    play = Named(new QPushButton(QStringLiteral("Play"), this), kPlay);
-    stop = Named(new QPushButton(QStringLiteral("Stop"), this), kStop);
-    soundBrowse = Named(new QPushButton(QStringLiteral("Browse"), this), kSoundBrowse);
-    run = Named(new QCheckBox(QStringLiteral("Run program / Open file or url"), this), kRun);
-    runPath = Named(new QLineEdit(this), kRunPath);
-    runOpen = Named(new QPushButton(QStringLiteral("Run/Open"), this), kRunOpen);
-    runBrowse = Named(new QPushButton(QStringLiteral("Browse"), this), kRunBrowse);
-    shutDown = Named(new QCheckBox(QStringLiteral("Shut Down Windows"), this), kShutDown);
+    sound = Numbered(new QCheckBox(QStringLiteral("Play sound"), this), kSound);
+    soundPath = Numbered(new QLineEdit(this), kSoundPath);
+    play = Numbered(new QPushButton(QStringLiteral("Play"), this), kPlay);
+    stop = Numbered(new QPushButton(QStringLiteral("Stop"), this), kStop);
+    soundBrowse = Numbered(new QPushButton(QStringLiteral("Browse"), this), kSoundBrowse);
+    run = Numbered(new QCheckBox(QStringLiteral("Run program / Open file or url"), this), kRun);
+    runPath = Numbered(new QLineEdit(this), kRunPath);
+    runOpen = Numbered(new QPushButton(QStringLiteral("Run/Open"), this), kRunOpen);
+    runBrowse = Numbered(new QPushButton(QStringLiteral("Browse"), this), kRunBrowse);
+    shutDown = Numbered(new QCheckBox(QStringLiteral("Shut Down Windows"), this), kShutDown);
     hardShutDown =
-        Named(new QCheckBox(QStringLiteral("Hard shut down (data can be lost)"), this), kHardShutDown);
+        Numbered(new QCheckBox(QStringLiteral("Hard shut down (data can be lost)"), this), kHardShutDown);
 
     auto* when = new QGridLayout;
     when->addWidget(alarmOn, 0, 0);

@@ -18,6 +18,7 @@
 #include "ui/CHotKeyCtrl.h"
 #include "ui/ClampedSpinBox.h"
 #include "ui/DialogRunner.h"
+#include "ui/Numbered.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +42,6 @@ namespace {
 constexpr char kPictureFilter[] = "JPEG Files (*.jpg);;BMP Files (*.bmp)";
 // Border list entries for the stored values 1, 2 and 3.
 const QStringList kBorders = {QStringLiteral("Plain"), QStringLiteral("3D Thin"), QStringLiteral("3D Thick")};
-
-QString Id(int id) {
-    return QString::number(id);
-}
 
 // A bounded value as the Ok step bounds it: above the top it becomes the
 // top, then below the floor the floor.
@@ -93,14 +90,14 @@ CDefaults::~CDefaults() = default;
 
 QPushButton* CDefaults::Button(int id, const QString& text) {
     auto* button = new QPushButton(text, this);
-    button->setObjectName(Id(id));
+    Numbered(button, id);
     button->setAutoDefault(false);
     return button;
 }
 
 ClampedSpinBox* CDefaults::NumberBox(int id, int low, int high, int value) {
     auto* box = new ClampedSpinBox(this);
-    box->setObjectName(Id(id));
+    Numbered(box, id);
     box->setRange(low, std::max(low, high));
     box->setValue(value);
     return box;
@@ -141,12 +138,12 @@ QWidget* CDefaults::BuildSizes() {
     minWidth = NumberBox(kMinWidth, kMinWidthFloor, desktop.width(), kMinWidthFloor);
     minHeight = NumberBox(kMinHeight, kMinHeightFloor, desktop.height(), kMinHeightFloor);
     priorityList = new QComboBox(this);
-    priorityList->setObjectName(Id(kPriority));
+    Numbered(priorityList, kPriority);
     // Highest first: entry i is priority High - i.
     for (int value = priority::High; value >= priority::Low; --value)
         priorityList->addItem(QString::fromLatin1(priority::Name(value)));
     borderList = new QComboBox(this);
-    borderList->setObjectName(Id(kBorder));
+    Numbered(borderList, kBorder);
     borderList->addItems(kBorders);
     const std::pair<QString, QWidget*> rows[] = {
         {QStringLiteral("Width"), width},
@@ -172,7 +169,7 @@ QWidget* CDefaults::BuildOptions() {
     auto* grid = new QGridLayout(group);
     auto check = [this](int id, const QString& text) {
         auto* box = new QCheckBox(text, this);
-        box->setObjectName(Id(id));
+        Numbered(box, id);
         return box;
     };
     QPushButton* transparency = Button(kTransparency, QStringLiteral("Transparency"));
@@ -183,7 +180,7 @@ QWidget* CDefaults::BuildOptions() {
     autoLockDelay = NumberBox(kAutoLockDelay, 0, kMaxAutoLock, 0);
     defaultImage = check(kDefaultImage, QStringLiteral("Use default image as background"));
     imagePath = new QLineEdit(this);
-    imagePath->setObjectName(Id(kImagePath));
+    Numbered(imagePath, kImagePath);
     browse = Button(kBrowse, QStringLiteral("Browse"));
 
     grid->addWidget(transparency, 0, 0, Qt::AlignLeft);
@@ -208,11 +205,11 @@ QWidget* CDefaults::BuildTitle() {
     auto* group = new QGroupBox(QStringLiteral("Default title"), this);
     auto* grid = new QGridLayout(group);
     titleText = new QLineEdit(this);
-    titleText->setObjectName(Id(kTitleText));
+    Numbered(titleText, kTitleText);
     textBeforeDate = new QCheckBox(QStringLiteral("Text before Date"), this);
-    textBeforeDate->setObjectName(Id(kTextBeforeDate));
+    Numbered(textBeforeDate, kTextBeforeDate);
     dateFormat = new QComboBox(this);
-    dateFormat->setObjectName(Id(kDateFormat));
+    Numbered(dateFormat, kDateFormat);
     grid->addWidget(new QLabel(QStringLiteral("Text"), group), 0, 0);
     grid->addWidget(titleText, 0, 1);
     grid->addWidget(textBeforeDate, 0, 2);
@@ -244,10 +241,10 @@ QWidget* CDefaults::BuildHotKeys() {
     for (const Row& r : kRows) {
         auto* label = new QLabel(QString::fromLatin1(r.label), group);
         auto* control = new CHotKeyCtrl(this);
-        control->setObjectName(Id(r.control));
+        Numbered(control, r.control);
         if (r.control == kHotKeyNewPassNote) {
             // Stored like the others, but it has no action: never shown, never changed.
-            label->setObjectName(Id(kNewPassNoteLabel));
+            Numbered(label, kNewPassNoteLabel);
             for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(control)}) {
                 w->setEnabled(false);
                 w->setVisible(false);
