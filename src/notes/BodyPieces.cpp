@@ -73,6 +73,10 @@ bool BodyPieces::Join(QTextDocument& doc) {
         return false;
     std::sort(marks.begin(), marks.end(),
               [](const QTextCursor& a, const QTextCursor& b) { return a.position() > b.position(); });
+    // Not an edit of the user's: no undo step, and the modified mark stays as it was.
+    const bool undo = doc.isUndoRedoEnabled();
+    const bool modified = doc.isModified();
+    doc.setUndoRedoEnabled(false);
     QTextCursor edit(&doc);
     edit.beginEditBlock();
     for (const QTextCursor& mark : marks) {
@@ -86,6 +90,8 @@ bool BodyPieces::Join(QTextDocument& doc) {
         join.deleteChar();
     }
     edit.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+    doc.setModified(modified);
     marks.clear();
     return true;
 }

@@ -23,8 +23,9 @@ public:
     // Divides the document's long paragraphs. Call it with undo off, inside an
     // edit block that also holds the loading, so that nothing is laid out twice.
     void Split(QTextDocument& doc);
-    // Takes out every mark Split made, in one edit block; the document is as
-    // before Split. Call it with undo off. False when there was nothing to join.
+    // Takes out every mark Split made, in one edit block that is not an undo
+    // step and keeps the modified mark; the document is as before Split.
+    // False when there was nothing to join.
     bool Join(QTextDocument& doc);
     bool Any() const { return !marks.empty(); }
     // Forgets the marks of a document that is being replaced.

@@ -260,18 +260,12 @@ std::string CBody::StoreBody() {
 void CBody::MakeWhole() {
     if (!pieces.Any())
         return;
-    QTextDocument* doc = document();
-    const bool wasLoading = loading;
-    const bool modified = doc->isModified();
-    const bool undo = doc->isUndoRedoEnabled();
     // The text at the top of the view stays there: a click is placed in the joined text.
     const bool shown = isVisible();
     const QTextCursor top = shown ? cursorForPosition(QPoint(0, 0)) : QTextCursor();
+    const bool wasLoading = loading;
     loading = true; // not an edit of the user's
-    doc->setUndoRedoEnabled(false);
-    pieces.Join(*doc);
-    doc->setUndoRedoEnabled(undo);
-    doc->setModified(modified);
+    pieces.Join(*document());
     loading = wasLoading;
     if (shown)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(top).top());
